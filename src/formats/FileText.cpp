@@ -1,0 +1,33 @@
+#include "formats/FileText.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace vortan {
+
+ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out) {
+    Out.clear();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(Name.c_str(), "rb"), &std::fclose);
+    if (!F) return ReadStatus::OpenFailed;
+    if (std::fseek(F.get(), 0, SEEK_END) != 0) return ReadStatus::ReadFailed;
+    const long Size = std::ftell(F.get());
+    if (Size < 0 || std::fseek(F.get(), 0, SEEK_SET) != 0) return ReadStatus::ReadFailed;
+    Out.resize(static_cast<std::size_t>(Size));
+    if (Size > 0 && std::fread(Out.data(), 1, Out.size(), F.get()) != Out.size()) return ReadStatus::ReadFailed;
+    return ReadStatus::Ok;
+}
+
+std::optional<std::string_view> LineReader::Next() {
+    if (Rest.empty()) return std::nullopt;
+    const std::size_t End = Rest.find_first_of("\r\n");
+    std::string_view Line = Rest.substr(0, End);
+    if (End == std::string_view::npos) {
+        Rest = {};
+    } else {
+        const std::size_t Skip = (Rest[End] == '\r' && End + 1 < Rest.size() && Rest[End + 1] == '\n') ? 2 : 1;
+        Rest.remove_prefix(End + Skip);
+    }
+    return Line.substr(0, MAX_LINE);
+}
+
+} // namespace vortan

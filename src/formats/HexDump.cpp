@@ -1,0 +1,108 @@
+#include "formats/HexDump.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "formats/FileText.h"
+
+namespace vortan {
+namespace {
+
+constexpr int32_t BYTES_PER_LINE = 16;
+
+struct Token {
+    uint32_t Value = 0;
+    bool Long = false; // more than two characters
+    bool Error = true; // not hexadecimal, or no further token on the line
+};
+
+// Takes the next run of non-space characters behind Pos (20h is the only separator).
+Token NextToken(std::string_view Line, std::size_t& Pos) {
+    while (Pos < Line.size() && Line[Pos] == ' ') ++Pos;
+    Token T;
+    if (Pos >= Line.size()) return T;
+    const std::size_t Begin = Pos;
+    while (Pos < Line.size() && Line[Pos] != ' ') ++Pos;
+    const std::string_view Text = Line.substr(Begin, Pos - Begin);
+    T.Long = Text.size() > 2;
+    // Eight digits fill 32 bits; a longer token cannot be a number of the image.
+    if (Text.size() > 8) return T;
+    for (const char C : Text) {
+        const int D = HexDigitValue(C);
+        if (D < 0) return T;
+        T.Value = (T.Value << 4) | static_cast<uint32_t>(D);
+    }
+    T.Error = false;
+    return T;
+}
+
+bool StartsDataLine(std::string_view Line) {
+    return !Line.empty() && (Line[0] == ' ' || HexDigitValue(Line[0]) >= 0);
+}
+
+} // namespace
+
+std::string LoadHexDump(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
+    std::vector<char> Text;
+    const ReadStatus Status = ReadWholeFile(AktFileName, Text);
+    if (Status == ReadStatus::OpenFailed)
+        return Msg(Language, "File not found or disk not ready", "Datei nicht gefunden oder Diskette defekt");
+    Mem.ClearMem();
+    if (Status == ReadStatus::ReadFailed) {
+        Mem.ClearMem();
+        return "File read error";
+    }
+    int64_t Adr = 0;
+    LineReader Lines({Text.data(), Text.size()});
+    while (const auto Line = Lines.Next()) {
+        if (!StartsDataLine(*Line)) continue;
+        std::size_t Pos = 0;
+        Token T = NextToken(*Line, Pos);
+        if (T.Long && !T.Error) {
+            Adr = T.Value;
+            T = NextToken(*Line, Pos);
+        }
+        if (T.Long || T.Error || T.Value > 255) {
+            Mem.ClearMem();
+            return Msg(Language, "Hex-dump data not correct", "Hex-dump Daten nicht korrekt");
+        }
+        while (!T.Long && !T.Error) {
+            Mem.WriteByte(static_cast<int32_t>(Adr), static_cast<int32_t>(T.Value));
+            ++Adr;
+            T = NextToken(*Line, Pos);
+        }
+    }
+    return {};
+}
+
+std::string SaveHexDump(const MemImage& Mem, const std::string& AktFileName, int32_t Language) {
+    if (Mem.MemStartAdr > Mem.MemStopAdr)
+        return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(AktFileName.c_str(), "wb"), &std::fclose);
+    if (!F) return "Disk not ready";
+    const std::string WriteError = Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
+    std::string Out;
+    constexpr std::size_t FLUSH_AT = 1 << 16;
+    for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += BYTES_PER_LINE) {
+        AppendHex(Out, static_cast<uint32_t>(Adr), 6);
+        Out += "    ";
+        const int64_t Last = std::min<int64_t>(Adr + BYTES_PER_LINE - 1, Mem.MemStopAdr);
+        for (int64_t A = Adr; A <= Last; ++A) {
+            AppendHex(Out, static_cast<uint32_t>(Mem.ByteAt(static_cast<int32_t>(A))), 2);
+            Out.push_back(' ');
+        }
+        Out += "\r\n";
+        if (Out.size() >= FLUSH_AT) {
+            if (std::fwrite(Out.data(), 1, Out.size(), F.get()) != Out.size()) return WriteError;
+            Out.clear();
+        }
+    }
+    if (std::fwrite(Out.data(), 1, Out.size(), F.get()) != Out.size()) return WriteError;
+    if (std::fclose(F.release()) != 0) return WriteError;
+    return {};
+}
+
+} // namespace vortan

@@ -1,0 +1,14 @@
+#pragma once
+// Hex-dump files: an optional address token, then up to 16 byte tokens per line.
+
+#include <cstdint>
+#include <string>
+
+#include "image/MemRout.h"
+
+namespace vortan {
+
+std::string LoadHexDump(MemImage& Mem, const std::string& AktFileName, int32_t Language);
+std::string SaveHexDump(const MemImage& Mem, const std::string& AktFileName, int32_t Language);
+
+} // namespace vortan
