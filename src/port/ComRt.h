@@ -1,0 +1,78 @@
+#pragma once
+// The one byte link to the box: USB through the FTDI wrapper when a known device is found,
+// otherwise the numbered COM port. Callers never know which way the bytes travel.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "port/Clock.h"
+#include "port/ComNames.h"
+#include "port/D2XXUnit.h"
+#include "port/SerialDevice.h"
+
+namespace vortan {
+
+using TDatAry = std::array<int32_t, 32>;
+
+// One log line: the text and a number (NO_LOG_DATA for none).
+using LogSink = std::function<void(const std::string& Txt, int32_t Data)>;
+
+inline constexpr int32_t COM_WAIT = 500;
+inline constexpr int32_t COM_WAIT_FAST = 30;
+
+// USB descriptions of the box, in the order they are looked for.
+inline constexpr std::array<const char*, 4> USB_DESCRIPTIONS = {
+    "VORTAN", "USB <-> Serial Converter", "USB <-> Serial Cable", "Kesto Vortan"};
+
+std::string GetPortName(int32_t PNr);
+
+class ComRt {
+public:
+    ComRt(SerialDevice& SioRt, D2XXUnit& Usb, Clock& Clk, PortResolver& Ports, LogSink Log)
+        : SioRt(SioRt), Usb(Usb), Clk(Clk), Ports(Ports), Log(std::move(Log)) {}
+
+    void DelayMs(uint16_t Dly);
+    void CreateCom();
+    void DestroyCom();
+    void OpenCom(int32_t Prt, int32_t BR);
+    void CloseCom();
+    void OutCom(int32_t Dat);
+    void OutCom4Bt(int32_t DB1, int32_t DB2, int32_t DB3, int32_t DB4);
+    void OutCom8Bt(int32_t DB1, int32_t DB2, int32_t DB3, int32_t DB4, int32_t DB5, int32_t DB6, int32_t DB7,
+                   int32_t DB8);
+    void OutCom32DBt(int32_t CB, TDatAry DA);
+    int32_t InCom();
+    int32_t InComDly(int32_t Dly);
+    int32_t InComFst();
+    void ClearInCom();
+    int32_t ReadUsbDev(int32_t TIO);
+
+    // A log line whatever the trace switch says.
+    void AppendLog(const std::string& Txt, int32_t Data) const;
+
+    bool D2XXAkt = false;
+    bool D2XXRun = false;
+    bool CpOpen = false;
+    int32_t RdBfCnt = 0;
+    int32_t RdPos = 0;
+    bool DbgOn = false;
+
+private:
+    void Trace(const std::string& Txt) const;
+    void Send(const uint8_t* Data, std::size_t Count);
+    int32_t Receive(int32_t Wait, const char* SerialTrace);
+    void SearchUsb();
+
+    SerialDevice& SioRt;
+    D2XXUnit& Usb;
+    Clock& Clk;
+    PortResolver& Ports;
+    LogSink Log;
+};
+
+// Upper-case hex, at least two digits; negative values as their 32-bit pattern.
+std::string Hex2(int32_t V);
+
+} // namespace vortan

@@ -1,0 +1,107 @@
+#include "port/backends/TermiosSerialDevice.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace vortan {
+
+namespace {
+
+speed_t SpeedOf(int32_t Baud) {
+    switch (Baud) {
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 921600: return B921600;
+    default: return B115200;
+    }
+}
+
+} // namespace
+
+TermiosSerialDevice::~TermiosSerialDevice() { Close(); }
+
+bool TermiosSerialDevice::Open(const std::string& Path, int32_t Baud) {
+    Close();
+    Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0) return false;
+    termios T{};
+    if (tcgetattr(Fd, &T) != 0) {
+        Close();
+        return false;
+    }
+    cfmakeraw(&T);
+    T.c_cflag |= CLOCAL | CREAD;
+    T.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
+    T.c_iflag &= ~(IXON | IXOFF | IXANY);
+    cfsetispeed(&T, SpeedOf(Baud));
+    cfsetospeed(&T, SpeedOf(Baud));
+    if (tcsetattr(Fd, TCSANOW, &T) != 0) {
+        Close();
+        return false;
+    }
+    // Pseudo-terminals have no modem lines; the ioctl fails there harmlessly.
+    int Lines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(Fd, TIOCMBIS, &Lines);
+    BufLen = BufPos = 0;
+    return true;
+}
+
+void TermiosSerialDevice::Close() {
+    if (Fd >= 0) ::close(Fd);
+    Fd = -1;
+    BufLen = BufPos = 0;
+}
+
+bool TermiosSerialDevice::Write(const uint8_t* Data, std::size_t Count) {
+    std::size_t Done = 0;
+    while (Fd >= 0 && Done < Count) {
+        const ssize_t N = ::write(Fd, Data + Done, Count - Done);
+        if (N > 0) {
+            Done += static_cast<std::size_t>(N);
+        } else if (N < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd P{Fd, POLLOUT, 0};
+            if (poll(&P, 1, 1000) <= 0) return false;
+        } else {
+            return false;
+        }
+    }
+    return Done == Count;
+}
+
+int32_t TermiosSerialDevice::ReadByte(int32_t TimeoutMs) {
+    if (Fd < 0) return -1;
+    using namespace std::chrono;
+    const auto End = steady_clock::now() + milliseconds(TimeoutMs > 0 ? TimeoutMs : 0);
+    while (BufPos >= BufLen) {
+        const ssize_t N = ::read(Fd, Buf, sizeof Buf);
+        if (N > 0) {
+            BufLen = static_cast<int>(N);
+            BufPos = 0;
+            break;
+        }
+        if (N < 0 && errno != EAGAIN && errno != EINTR) return -1;
+        const auto Left = duration_cast<milliseconds>(End - steady_clock::now()).count();
+        if (Left <= 0) return -1;
+        pollfd P{Fd, POLLIN, 0};
+        if (poll(&P, 1, static_cast<int>(Left)) < 0 && errno != EINTR) return -1;
+    }
+    return Buf[BufPos++];
+}
+
+void TermiosSerialDevice::Purge() {
+    if (Fd < 0) return;
+    tcflush(Fd, TCIOFLUSH);
+    BufLen = BufPos = 0;
+}
+
+} // namespace vortan

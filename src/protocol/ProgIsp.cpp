@@ -1,0 +1,161 @@
+// Handshake and in-system programming commands.
+#include "config/Catalogue.h"
+#include "protocol/Progrout.h"
+
+namespace vortan {
+
+void Progrout::SendBytes(std::initializer_list<int32_t> Bytes) {
+    for (const int32_t B : Bytes) Com.OutCom(B);
+}
+
+bool Progrout::InitProgrammer() {
+    AktAdr = -1;
+    S.FlashCode = 0;
+    bool Found = false;
+    for (int L = 1; L <= 4 && !Found; ++L) {
+        Com.ClearInCom();
+        SendBytes({0xC0, 0xC0, 0xC0, 0xC0});
+        Com.DelayMs(10);
+        SendBytes({0xAA, 0x55, 0x5A, 0xA5, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0});
+        Com.DelayMs(10);
+        Com.ClearInCom();
+        Com.OutCom(0xC1);
+        S.ProgrTyp = Com.InComFst();
+        Found = S.ProgrTyp == VORTAN_ID;
+    }
+    if (Found) {
+        Com.OutCom(0xC2);
+        S.PgVers = Com.InCom();
+        S.PgBlVers = Com.InCom();
+        S.FlashCode = Com.InCom();
+    } else {
+        Com.OutCom(0xF1);
+        if (Com.InComFst() == BOX_BL_PRESENT) {
+            Found = true;
+            S.ProgrTyp = VORTAN_BL;
+        }
+    }
+    return Found;
+}
+
+bool Progrout::TestProgrammerReady() {
+    S.ProgrTyp = 0;
+    S.PgVers = 0;
+    AktAdr = -1;
+    AktDmxAdr = -1;
+    return InitProgrammer();
+}
+
+bool Progrout::InitProgMode() {
+    if (!InitProgrammer()) return false;
+    SendBytes({0xC0, 0xC0, 0xC0});
+    Com.DelayMs(10);
+    Com.ClearInCom();
+    Com.OutCom(0xD0);
+    const int32_t R = Com.InComDly(COM_WAIT);
+    if (R != TARGET_IN_PROG_MODE) {
+        // Late bytes of a slow target must not be taken as the next reply.
+        Com.DelayMs(100);
+        Com.ClearInCom();
+    }
+    return R == TARGET_IN_PROG_MODE;
+}
+
+void Progrout::ReleaseReset() {
+    AktAdr = -1;
+    Com.OutCom(0xD1);
+    Com.DelayMs(10);
+}
+
+int32_t Progrout::StopAvr() {
+    AktAdr = -1;
+    Com.OutCom(0xD0);
+    return Com.InCom();
+}
+
+void Progrout::EraseAvr() {
+    Com.OutCom(0xD2);
+    Com.InCom();
+    Com.DelayMs(100);
+}
+
+bool Progrout::SetAvrAdr(int32_t Adr) {
+    // Address 0 goes out every time.
+    if (Adr == AktAdr && Adr != 0) return true;
+    SendBytes({0xF0, Adr & 0xFF, 0xF1, (Adr >> 8) & 0xFF, 0xF9, (Adr >> 16) & 0xFF});
+    AktAdr = Adr;
+    return true;
+}
+
+int32_t Progrout::ReadAvrByte(int32_t Adr) {
+    SetAvrAdr(Adr);
+    Com.OutCom(0xD3);
+    const int32_t R = Com.InCom();
+    ++AktAdr;
+    return R;
+}
+
+int32_t Progrout::ProgAvrByte(int32_t Adr, int32_t Data) {
+    SetAvrAdr(Adr);
+    SendBytes({0xF2, Data});
+    const int32_t R = Com.InCom();
+    ++AktAdr;
+    return R;
+}
+
+bool Progrout::MoveAvrPage(int32_t Adr, TDatAry DA) {
+    SetAvrAdr(Adr);
+    Com.OutCom(0xF5);
+    int32_t CS = 0;
+    for (int I = 0; I < 8; ++I) {
+        Com.OutCom(DA[I]);
+        CS += DA[I];
+    }
+    const int32_t R = Com.InCom();
+    AktAdr += 8;
+    return (CS & 0xFF) == R;
+}
+
+int32_t Progrout::ProgAvrPage() {
+    Com.OutCom(0xD8);
+    return Com.InCom();
+}
+
+void Progrout::ProgAvrLock(int32_t Data) {
+    if (S.ProzTyp >= ATMEGABEGIN)
+        SendBytes({0xF4, 0xAC, 0xF1, 0xE0, 0xF0, 0x00, 0xF6, Data});
+    else
+        SendBytes({0xF3, Data});
+    Com.InCom();
+}
+
+void Progrout::ProgFuseBits(int32_t FE, int32_t FH, int32_t FL) {
+    Com.ClearInCom();
+    if (S.ProzTyp < ATMEGABEGIN) return;
+    // Instruction bytes 1 and 3 stay held in the box between the writes.
+    SendBytes({0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, FL});
+    Com.InCom();
+    SendBytes({0xF1, 0xA8, 0xF6, FH});
+    Com.InCom();
+    if (GetProzExFuse(S.ProzTyp)) {
+        SendBytes({0xF1, 0xA4, 0xF6, FE});
+        Com.InCom();
+    }
+}
+
+void Progrout::SetProgLed(uint16_t LED) {
+    if (S.ProgrTyp != STD8KPROG) return;
+    int32_t Code = 0x20;
+    switch (LED) {
+    case RDLED: Code = 0x21; break;
+    case WRLED: Code = 0x22; break;
+    case VERLED: Code = 0x24; break;
+    case LOOKLED: Code = 0x28; break;
+    case ERRLED: Code = 0x30; break;
+    case ALLLED: Code = 0x3F; break;
+    default: break;
+    }
+    SendBytes({0xE3, Code});
+}
+
+} // namespace vortan
