@@ -42,8 +42,9 @@ int32_t FakeFtdiDriver::SetLatencyTimer(uint8_t Ms) {
 }
 
 void FakeFtdiDriver::Collect() {
+    // A device unplugged while open delivers nothing more.
+    if (static_cast<std::size_t>(Opened) >= Devices.size() || !Devices[Opened].Peer) return;
     SerialDevice* Peer = Devices[Opened].Peer;
-    if (!Peer) return;
     // The chip holds what arrived until its latency timer runs out.
     const int64_t Due = Clk.NowMs() + (ModelLatency ? LatencyMs : 0);
     for (int32_t B = Peer->ReadByte(0); B >= 0; B = Peer->ReadByte(0)) Rx.push_back({static_cast<uint8_t>(B), Due});
@@ -69,7 +70,7 @@ int32_t FakeFtdiDriver::Write(const uint8_t* Data, uint32_t Count, uint32_t& Wri
     Written = 0;
     if (Opened < 0) return FT_INVALID_HANDLE;
     Writes.emplace_back(Data, Data + Count);
-    SerialDevice* Peer = Devices[Opened].Peer;
+    SerialDevice* Peer = static_cast<std::size_t>(Opened) < Devices.size() ? Devices[Opened].Peer : nullptr;
     if (Peer && !Peer->Write(Data, Count)) return FT_IO_ERROR;
     Written = Count;
     return FT_OK;
