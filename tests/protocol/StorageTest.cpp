@@ -45,7 +45,6 @@ TEST(BlockWrite, WrongEchoResynchronisesAndRetriesUntilItMatches) {
     EchoSums(L, {0x33, 0x33, 0x34});
     EXPECT_TRUE(L.P.WriteVortanByteInFlash(BlockSum1234()));
 
-    std::vector<uint8_t> Block(33);
     std::vector<uint8_t> Expected;
     for (int I = 0; I < 2; ++I) {
         Expected.insert(Expected.end(), L.Box.Writes[0].begin(), L.Box.Writes[0].end());
