@@ -1,0 +1,171 @@
+// Link benchmark: the production serial devices against the simulator over a pty.
+//  1. per-byte request/reply: median time of an identify byte and its one-byte answer (unpaced);
+//  2. 4096 page loads against a simulator paced like a UART at 115200 baud, as a ratio to the
+//     wire time of the bytes exchanged (10 bit times each).
+// Usage: vortan-link-bench --sim PATH [--requests N] [--groups N] [--paced-args "ARGS"]
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "SimProcess.h"
+#include "config/CoTypVar.h"
+#include "port/ComRt.h"
+#include "port/FakeFtdiDriver.h"
+#include "port/backends/QtSerialDevice.h"
+#include "port/backends/TermiosSerialDevice.h"
+#include "protocol/Progrout.h"
+
+namespace vortan::bench {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// Counts the bytes that cross the device in each direction.
+class CountingDevice final : public SerialDevice {
+public:
+    explicit CountingDevice(SerialDevice& Inner) : Inner(Inner) {}
+    bool Open(const std::string& P, int32_t B) override { return Inner.Open(P, B); }
+    void Close() override { Inner.Close(); }
+    bool IsOpen() const override { return Inner.IsOpen(); }
+    bool Write(const uint8_t* D, std::size_t N) override {
+        Out += static_cast<int64_t>(N);
+        return Inner.Write(D, N);
+    }
+    int32_t ReadByte(int32_t T) override {
+        const int32_t B = Inner.ReadByte(T);
+        In += B >= 0;
+        return B;
+    }
+    void Purge() override { Inner.Purge(); }
+    int64_t Out = 0;
+    int64_t In = 0;
+
+private:
+    SerialDevice& Inner;
+};
+
+class OnePort final : public PortResolver {
+public:
+    explicit OnePort(std::string P) : Path(std::move(P)) {}
+    std::string DevicePath(const std::string&) override { return Path; }
+
+private:
+    std::string Path;
+};
+
+// The production stack (port layer and command set) on one device and one pty.
+struct Stack {
+    Stack(SerialDevice& Dev, const std::string& Pty) : Count(Dev), Ports(Pty) {
+        Com.CreateCom();
+        Com.OpenCom(1, 115200);
+    }
+    CountingDevice Count;
+    SteadyClock Clk;
+    FakeFtdiDriver NoUsb{Clk};
+    D2XXUnit Usb{NoUsb};
+    OnePort Ports;
+    ComRt Com{Count, Usb, Clk, Ports, nullptr};
+    Settings S;
+    Progrout P{Com, S};
+};
+
+struct Figures {
+    double MedianUs = -1;
+    double LoopS = -1;
+    double WireS = -1;
+    bool Ok = false;
+};
+
+double Micros(Steady::duration D) { return std::chrono::duration<double, std::micro>(D).count(); }
+
+Figures Measure(const std::function<std::unique_ptr<SerialDevice>()>& Make, const std::string& Sim,
+                const std::vector<std::string>& PacedArgs, int Requests, int Groups) {
+    Figures F;
+    {
+        SimProcess Box;
+        if (!Box.Start(Sim, {})) return F;
+        auto Dev = Make();
+        Stack St(*Dev, Box.PtyPath());
+        if (!St.P.TestProgrammerReady()) return F;
+        std::vector<double> Us;
+        for (int I = 0; I < Requests; ++I) {
+            const auto T = Steady::now();
+            St.Com.OutCom(0xC1);
+            if (St.Com.InComFst() != VORTAN_ID) return F;
+            Us.push_back(Micros(Steady::now() - T));
+        }
+        std::nth_element(Us.begin(), Us.begin() + Us.size() / 2, Us.end());
+        F.MedianUs = Us[Us.size() / 2];
+    }
+    SimProcess Box;
+    if (!Box.Start(Sim, PacedArgs)) return F;
+    auto Dev = Make();
+    Stack St(*Dev, Box.PtyPath());
+    if (!St.P.InitProgMode()) return F;
+    const int64_t Out0 = St.Count.Out, In0 = St.Count.In;
+    TDatAry DA{};
+    const auto T = Steady::now();
+    bool AllOk = true;
+    for (int G = 0; G < Groups; ++G) {
+        for (int I = 0; I < 8; ++I) DA[I] = (G * 8 + I) & 0xFF;
+        AllOk = St.P.MoveAvrPage(G * 8, DA) && AllOk;
+    }
+    F.LoopS = std::chrono::duration<double>(Steady::now() - T).count();
+    F.WireS = static_cast<double>(St.Count.Out - Out0 + St.Count.In - In0) * 10.0 / 115200.0;
+    F.Ok = AllOk;
+    return F;
+}
+
+std::vector<std::string> Split(const std::string& S) {
+    std::istringstream In(S);
+    std::vector<std::string> V;
+    for (std::string W; In >> W;) V.push_back(W);
+    return V;
+}
+
+} // namespace
+} // namespace vortan::bench
+
+int main(int argc, char** argv) {
+    using namespace vortan;
+    QCoreApplication App(argc, argv);
+    std::string Sim;
+    std::string Paced = "--baud 115200";
+    int Requests = 2000;
+    int Groups = 4096;
+    for (int I = 1; I + 1 < argc; I += 2) {
+        const std::string A = argv[I];
+        if (A == "--sim") Sim = argv[I + 1];
+        else if (A == "--paced-args") Paced = argv[I + 1];
+        else if (A == "--requests") Requests = std::max(1, std::atoi(argv[I + 1]));
+        else if (A == "--groups") Groups = std::max(1, std::atoi(argv[I + 1]));
+    }
+    if (Sim.empty()) {
+        std::fprintf(stderr, "usage: %s --sim PATH [--requests N] [--groups N] [--paced-args \"ARGS\"]\n", argv[0]);
+        return 2;
+    }
+    const std::pair<const char*, std::function<std::unique_ptr<SerialDevice>()>> Devices[] = {
+        {"QSerialPort", [] { return std::make_unique<QtSerialDevice>(); }},
+        {"termios", [] { return std::make_unique<TermiosSerialDevice>(); }},
+    };
+    std::printf("%-12s %22s %14s %10s %7s\n", "device", "request/reply median", "page loads", "wire", "ratio");
+    int Failed = 0;
+    for (const auto& [Name, Make] : Devices) {
+        const auto F = bench::Measure(Make, Sim, bench::Split(Paced), Requests, Groups);
+        if (!F.Ok) {
+            std::printf("%-12s failed (no simulator, no box answer or a wrong checksum)\n", Name);
+            ++Failed;
+            continue;
+        }
+        std::printf("%-12s %19.1f us %12.3f s %8.3f s %7.3f\n", Name, F.MedianUs, F.LoopS, F.WireS,
+                    F.LoopS / F.WireS);
+    }
+    std::printf("(%d requests; %d page-load groups of 8 bytes at 115200 baud)\n", Requests, Groups);
+    return Failed ? 1 : 0;
+}
