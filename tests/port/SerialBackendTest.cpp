@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include <QCoreApplication>
 
+#include "port/backends/PortStack.h"
 #include "port/backends/QtSerialDevice.h"
 #include "port/backends/TermiosSerialDevice.h"
 
@@ -136,6 +139,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Backend{"QSerialPort", [] { return std::make_unique<QtSerialDevice>(); }},
                       Backend{"Termios", [] { return std::make_unique<TermiosSerialDevice>(); }}),
     [](const auto& Info) { return Info.param.Name; });
+
+TEST(PortStack, ComNameFromTheMapBesideTheProgramReachesThePty) {
+    PtyMaster Pty;
+    ASSERT_FALSE(Pty.Path.empty());
+    ProgramFolder Folder{std::filesystem::temp_directory_path() / ("vortan-portstack-" + std::to_string(getpid()))};
+    std::filesystem::create_directories(Folder.Dir);
+    std::ofstream(Folder.File(COM_PORTS_FILE)) << "COM4=" << Pty.Path << "\n";
+
+    PortStack Stack(Folder, nullptr);
+    Stack.Com.CreateCom();
+    Stack.Com.OpenCom(4, 115200);
+    EXPECT_FALSE(Stack.Com.D2XXAkt) << "no FTDI device on this machine";
+    Stack.Com.OutCom4Bt(0xC1, 0xC2, 0xC3, 0xC4);
+    EXPECT_EQ(Pty.Receive(4), (std::vector<uint8_t>{0xC1, 0xC2, 0xC3, 0xC4}));
+    Pty.Send({164});
+    EXPECT_EQ(Stack.Com.InCom(), 164);
+    Stack.Com.CloseCom();
+    EXPECT_EQ(Stack.Com.InComFst(), -1);
+    std::filesystem::remove_all(Folder.Dir);
+}
 
 } // namespace
 } // namespace vortan

@@ -1,0 +1,25 @@
+#pragma once
+// The port layer as the program runs it: the serial device, the FTDI driver over libftdi1,
+// the COM name map beside the program and the steady clock. One per process.
+
+#include "config/ProgramFolder.h"
+#include "port/ComRt.h"
+#include "port/backends/LibFtdiDriver.h"
+#include "port/backends/QtPortLister.h"
+#include "port/backends/QtSerialDevice.h"
+
+namespace vortan {
+
+struct PortStack {
+    PortStack(const ProgramFolder& Folder, LogSink Log)
+        : Ports(Folder, ListSystemSerialPorts), Com(Sio, Usb, Clk, Ports, std::move(Log)) {}
+
+    SteadyClock Clk;
+    QtSerialDevice Sio;
+    LibFtdiDriver Ftdi;
+    D2XXUnit Usb{Ftdi};
+    ComPortMap Ports;
+    ComRt Com;
+};
+
+} // namespace vortan
