@@ -27,7 +27,6 @@ struct SimBox {
         Com.CreateCom();
         Com.OpenCom(1, 115200);
     }
-    std::vector<uint8_t> Received() const { return Link.Box().Received(); }
 
     FakeClock Clk;
     sim::SimLink Link;
