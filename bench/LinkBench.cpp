@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -79,6 +78,7 @@ struct Figures {
     double MedianUs = -1;
     double LoopS = -1;
     double WireS = -1;
+    double GroupMedianUs = -1; // one page load and its reply, typical case
     bool Ok = false;
 };
 
@@ -110,16 +110,33 @@ Figures Measure(const std::function<std::unique_ptr<SerialDevice>()>& Make, cons
     if (!St.P.InitProgMode()) return F;
     const int64_t Out0 = St.Count.Out, In0 = St.Count.In;
     TDatAry DA{};
+    std::vector<double> GroupUs;
+    GroupUs.reserve(static_cast<std::size_t>(Groups));
     const auto T = Steady::now();
     bool AllOk = true;
     for (int G = 0; G < Groups; ++G) {
         for (int I = 0; I < 8; ++I) DA[I] = (G * 8 + I) & 0xFF;
+        const auto TG = Steady::now();
         AllOk = St.P.MoveAvrPage(G * 8, DA) && AllOk;
+        GroupUs.push_back(Micros(Steady::now() - TG));
     }
     F.LoopS = std::chrono::duration<double>(Steady::now() - T).count();
+    std::nth_element(GroupUs.begin(), GroupUs.begin() + GroupUs.size() / 2, GroupUs.end());
+    F.GroupMedianUs = GroupUs[GroupUs.size() / 2];
     F.WireS = static_cast<double>(St.Count.Out - Out0 + St.Count.In - In0) * 10.0 / 115200.0;
     F.Ok = AllOk;
     return F;
+}
+
+// Other work on the machine shows in the figures: print it beside them.
+std::string LoadAverage() {
+    std::FILE* F = std::fopen("/proc/loadavg", "r");
+    if (!F) return "unknown";
+    char Buf[64] = {};
+    const bool Ok = std::fgets(Buf, sizeof Buf, F) != nullptr;
+    std::fclose(F);
+    std::string S = Ok ? Buf : "unknown";
+    return S.substr(0, S.find(' '));
 }
 
 std::vector<std::string> Split(const std::string& S) {
@@ -134,6 +151,7 @@ std::vector<std::string> Split(const std::string& S) {
 
 int main(int argc, char** argv) {
     using namespace vortan;
+    using bench::LoadAverage;
     QCoreApplication App(argc, argv);
     std::string Sim;
     std::string Paced = "--baud 115200";
@@ -154,7 +172,10 @@ int main(int argc, char** argv) {
         {"QSerialPort", [] { return std::make_unique<QtSerialDevice>(); }},
         {"termios", [] { return std::make_unique<TermiosSerialDevice>(); }},
     };
-    std::printf("%-12s %22s %14s %10s %7s\n", "device", "request/reply median", "page loads", "wire", "ratio");
+    // A page load and its reply: 9 bytes out, 1 back.
+    const double GroupWireUs = 10 * 10 * 1e6 / 115200;
+    std::printf("%-12s %22s %12s %9s %7s %14s %7s\n", "device", "request/reply median", "page loads", "wire",
+                "ratio", "group median", "ratio");
     int Failed = 0;
     for (const auto& [Name, Make] : Devices) {
         const auto F = bench::Measure(Make, Sim, bench::Split(Paced), Requests, Groups);
@@ -163,9 +184,11 @@ int main(int argc, char** argv) {
             ++Failed;
             continue;
         }
-        std::printf("%-12s %19.1f us %12.3f s %8.3f s %7.3f\n", Name, F.MedianUs, F.LoopS, F.WireS,
-                    F.LoopS / F.WireS);
+        std::printf("%-12s %19.1f us %10.3f s %7.3f s %7.3f %11.1f us %7.3f\n", Name, F.MedianUs, F.LoopS,
+                    F.WireS, F.LoopS / F.WireS, F.GroupMedianUs, F.GroupMedianUs / GroupWireUs);
     }
-    std::printf("(%d requests; %d page-load groups of 8 bytes at 115200 baud)\n", Requests, Groups);
+    std::printf("(%d requests unpaced; %d page-load groups of 8 bytes against the simulator paced at 115200 baud;\n"
+                " wire = 10 bit times per byte exchanged; load average %s)\n",
+                Requests, Groups, LoadAverage().c_str());
     return Failed ? 1 : 0;
 }
