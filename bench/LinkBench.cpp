@@ -3,15 +3,6 @@
 //  2. 4096 page loads against a simulator paced like a UART at 115200 baud, as a ratio to the
 //     wire time of the bytes exchanged (10 bit times each).
 // Usage: vortan-link-bench --sim PATH [--requests N] [--groups N] [--paced-args "ARGS"]
-#include <QCoreApplication>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <memory>
-#include <sstream>
-
 #include "SimProcess.h"
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
@@ -20,6 +11,14 @@
 #include "port/backends/TermiosSerialDevice.h"
 #include "protocol/Progrout.h"
 
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sstream>
+
 namespace vortan::bench {
 namespace {
 
@@ -27,7 +26,7 @@ using Steady = std::chrono::steady_clock;
 
 // Counts the bytes that cross the device in each direction.
 class CountingDevice final : public SerialDevice {
-public:
+  public:
     explicit CountingDevice(SerialDevice& Inner) : Inner(Inner) {}
     bool Open(const std::string& P, int32_t B) override { return Inner.Open(P, B); }
     void Close() override { Inner.Close(); }
@@ -45,16 +44,16 @@ public:
     int64_t Out = 0;
     int64_t In = 0;
 
-private:
+  private:
     SerialDevice& Inner;
 };
 
 class OnePort final : public PortResolver {
-public:
+  public:
     explicit OnePort(std::string P) : Path(std::move(P)) {}
     std::string DevicePath(const std::string&) override { return Path; }
 
-private:
+  private:
     std::string Path;
 };
 
@@ -82,7 +81,9 @@ struct Figures {
     bool Ok = false;
 };
 
-double Micros(Steady::duration D) { return std::chrono::duration<double, std::micro>(D).count(); }
+double Micros(Steady::duration D) {
+    return std::chrono::duration<double, std::micro>(D).count();
+}
 
 Figures Measure(const std::function<std::unique_ptr<SerialDevice>()>& Make, const std::string& Sim,
                 const std::vector<std::string>& PacedArgs, int Requests, int Groups) {
@@ -115,7 +116,8 @@ Figures Measure(const std::function<std::unique_ptr<SerialDevice>()>& Make, cons
     const auto T = Steady::now();
     bool AllOk = true;
     for (int G = 0; G < Groups; ++G) {
-        for (int I = 0; I < 8; ++I) DA[I] = (G * 8 + I) & 0xFF;
+        for (int I = 0; I < 8; ++I)
+            DA[I] = (G * 8 + I) & 0xFF;
         const auto TG = Steady::now();
         AllOk = St.P.MoveAvrPage(G * 8, DA) && AllOk;
         GroupUs.push_back(Micros(Steady::now() - TG));
@@ -142,7 +144,8 @@ std::string LoadAverage() {
 std::vector<std::string> Split(const std::string& S) {
     std::istringstream In(S);
     std::vector<std::string> V;
-    for (std::string W; In >> W;) V.push_back(W);
+    for (std::string W; In >> W;)
+        V.push_back(W);
     return V;
 }
 
@@ -159,13 +162,18 @@ int main(int argc, char** argv) {
     int Groups = 4096;
     for (int I = 1; I + 1 < argc; I += 2) {
         const std::string A = argv[I];
-        if (A == "--sim") Sim = argv[I + 1];
-        else if (A == "--paced-args") Paced = argv[I + 1];
-        else if (A == "--requests") Requests = std::max(1, std::atoi(argv[I + 1]));
-        else if (A == "--groups") Groups = std::max(1, std::atoi(argv[I + 1]));
+        if (A == "--sim")
+            Sim = argv[I + 1];
+        else if (A == "--paced-args")
+            Paced = argv[I + 1];
+        else if (A == "--requests")
+            Requests = std::max(1, std::atoi(argv[I + 1]));
+        else if (A == "--groups")
+            Groups = std::max(1, std::atoi(argv[I + 1]));
     }
     if (Sim.empty()) {
-        std::fprintf(stderr, "usage: %s --sim PATH [--requests N] [--groups N] [--paced-args \"ARGS\"]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --sim PATH [--requests N] [--groups N] [--paced-args \"ARGS\"]\n",
+                     argv[0]);
         return 2;
     }
     const std::pair<const char*, std::function<std::unique_ptr<SerialDevice>()>> Devices[] = {
@@ -187,8 +195,9 @@ int main(int argc, char** argv) {
         std::printf("%-12s %19.1f us %10.3f s %7.3f s %7.3f %11.1f us %7.3f\n", Name, F.MedianUs, F.LoopS,
                     F.WireS, F.LoopS / F.WireS, F.GroupMedianUs, F.GroupMedianUs / GroupWireUs);
     }
-    std::printf("(%d requests unpaced; %d page-load groups of 8 bytes against the simulator paced at 115200 baud;\n"
-                " wire = 10 bit times per byte exchanged; load average %s)\n",
-                Requests, Groups, LoadAverage().c_str());
+    std::printf(
+        "(%d requests unpaced; %d page-load groups of 8 bytes against the simulator paced at 115200 baud;\n"
+        " wire = 10 bit times per byte exchanged; load average %s)\n",
+        Requests, Groups, LoadAverage().c_str());
     return Failed ? 1 : 0;
 }

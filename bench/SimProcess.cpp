@@ -18,7 +18,8 @@ bool SimProcess::Start(const std::string& Exe, const std::vector<std::string>& A
     std::vector<std::string> All = {Exe};
     All.insert(All.end(), Args.begin(), Args.end());
     std::vector<char*> Argv;
-    for (auto& A : All) Argv.push_back(A.data());
+    for (auto& A : All)
+        Argv.push_back(A.data());
     Argv.push_back(nullptr);
     const int Rc = posix_spawn(&Pid, Exe.c_str(), &Actions, nullptr, Argv.data(), environ);
     posix_spawn_file_actions_destroy(&Actions);

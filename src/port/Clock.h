@@ -7,7 +7,7 @@
 namespace vortan {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Monotonic milliseconds since an arbitrary start.
     virtual int64_t NowMs() = 0;
@@ -16,19 +16,19 @@ public:
 
 // Steady clock with real sleeps.
 class SteadyClock final : public Clock {
-public:
+  public:
     int64_t NowMs() override;
     void SleepMs(int64_t Ms) override;
 };
 
 // Advances only when asked to; SleepMs advances at once.
 class FakeClock final : public Clock {
-public:
+  public:
     int64_t NowMs() override { return Now; }
     void SleepMs(int64_t Ms) override { Now += Ms > 0 ? Ms : 0; }
     void Advance(int64_t Ms) { Now += Ms; }
 
-private:
+  private:
     int64_t Now = 0;
 };
 

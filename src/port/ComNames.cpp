@@ -16,7 +16,8 @@ std::string Trim(const std::string& S) {
 }
 
 std::string Upper(std::string S) {
-    for (char& C : S) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+    for (char& C : S)
+        C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
     return S;
 }
 

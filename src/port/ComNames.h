@@ -3,32 +3,32 @@
 // maps a name to a device (lines like COM3=/dev/ttyUSB0); without an entry, COMn is the n-th
 // serial port the system lists, in name order.
 
+#include "config/ProgramFolder.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "config/ProgramFolder.h"
 
 namespace vortan {
 
 inline constexpr const char* COM_PORTS_FILE = "ComPorts.txt";
 
 class PortResolver {
-public:
+  public:
     virtual ~PortResolver() = default;
     // The device path for a COM name; empty when there is none.
     virtual std::string DevicePath(const std::string& PortName) = 0;
 };
 
 class ComPortMap final : public PortResolver {
-public:
+  public:
     using Lister = std::function<std::vector<std::string>()>;
     ComPortMap(ProgramFolder Folder, Lister ListSystemPorts)
         : Folder(std::move(Folder)), ListSystemPorts(std::move(ListSystemPorts)) {}
     // The map is read on every call, so a map written while the program runs counts at once.
     std::string DevicePath(const std::string& PortName) override;
 
-private:
+  private:
     ProgramFolder Folder;
     Lister ListSystemPorts;
 };

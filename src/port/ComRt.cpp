@@ -1,10 +1,10 @@
 #include "port/ComRt.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "config/CoTypVar.h"
 #include "protocol/WordCode.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace vortan {
 
@@ -26,7 +26,9 @@ void ComRt::Trace(const std::string& Txt) const {
     if (DbgOn) AppendLog(Txt, NO_LOG_DATA);
 }
 
-void ComRt::DelayMs(uint16_t Dly) { Clk.SleepMs(Dly); }
+void ComRt::DelayMs(uint16_t Dly) {
+    Clk.SleepMs(Dly);
+}
 
 void ComRt::CreateCom() {
     D2XXAkt = false;
@@ -126,27 +128,30 @@ void ComRt::OutCom4Bt(int32_t DB1, int32_t DB2, int32_t DB3, int32_t DB4) {
     Trace("OutCom4 : " + Hex2(B[0]) + "  " + Shown(1) + "  " + Hex2(B[2]) + "  " + Shown(3));
 }
 
-void ComRt::OutCom8Bt(int32_t DB1, int32_t DB2, int32_t DB3, int32_t DB4, int32_t DB5, int32_t DB6, int32_t DB7,
-                      int32_t DB8) {
+void ComRt::OutCom8Bt(int32_t DB1, int32_t DB2, int32_t DB3, int32_t DB4, int32_t DB5, int32_t DB6,
+                      int32_t DB7, int32_t DB8) {
     const uint8_t B[8] = {static_cast<uint8_t>(DB1), static_cast<uint8_t>(DB2), static_cast<uint8_t>(DB3),
                           static_cast<uint8_t>(DB4), static_cast<uint8_t>(DB5), static_cast<uint8_t>(DB6),
                           static_cast<uint8_t>(DB7), static_cast<uint8_t>(DB8)};
     Send(B, 8);
     if (D2XXAkt || !DbgOn) return;
     std::string Line = "OutCom8 :";
-    for (int I = 0; I < 8; ++I) Line += (I == 0 ? " " : "  ") + Hex2(B[I]);
+    for (int I = 0; I < 8; ++I)
+        Line += (I == 0 ? " " : "  ") + Hex2(B[I]);
     Trace(Line);
 }
 
 void ComRt::OutCom32DBt(int32_t CB, TDatAry DA) {
     uint8_t B[33];
     B[0] = static_cast<uint8_t>(CB);
-    for (int I = 0; I < 32; ++I) B[I + 1] = static_cast<uint8_t>(DA[I]);
+    for (int I = 0; I < 32; ++I)
+        B[I + 1] = static_cast<uint8_t>(DA[I]);
     Send(B, 33);
     if (D2XXAkt || !DbgOn) return;
     // All 32 data bytes are shown, the first among them.
     std::string Line = "OutCom1C32Dbt : " + Hex2(B[0]) + "  /";
-    for (int I = 1; I < 33; ++I) Line += "  " + Hex2(B[I]);
+    for (int I = 1; I < 33; ++I)
+        Line += "  " + Hex2(B[I]);
     Trace(Line);
 }
 
@@ -183,11 +188,17 @@ int32_t ComRt::Receive(int32_t Wait, const char* SerialTrace) {
     return R;
 }
 
-int32_t ComRt::InCom() { return Receive(COM_WAIT, "InCom  :  "); }
+int32_t ComRt::InCom() {
+    return Receive(COM_WAIT, "InCom  :  ");
+}
 
-int32_t ComRt::InComDly(int32_t Dly) { return Receive(Dly, "InCom  :  "); }
+int32_t ComRt::InComDly(int32_t Dly) {
+    return Receive(Dly, "InCom  :  ");
+}
 
-int32_t ComRt::InComFst() { return Receive(COM_WAIT_FAST, "InComF :  "); }
+int32_t ComRt::InComFst() {
+    return Receive(COM_WAIT_FAST, "InComF :  ");
+}
 
 void ComRt::ClearInCom() {
     if (D2XXAkt) {

@@ -2,15 +2,15 @@
 // The one byte link to the box: USB through the FTDI wrapper when a known device is found,
 // otherwise the numbered COM port. Callers never know which way the bytes travel.
 
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <string>
-
 #include "port/Clock.h"
 #include "port/ComNames.h"
 #include "port/D2XXUnit.h"
 #include "port/SerialDevice.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace vortan {
 
@@ -23,13 +23,13 @@ inline constexpr int32_t COM_WAIT = 500;
 inline constexpr int32_t COM_WAIT_FAST = 30;
 
 // USB descriptions of the box, in the order they are looked for.
-inline constexpr std::array<const char*, 4> USB_DESCRIPTIONS = {
-    "VORTAN", "USB <-> Serial Converter", "USB <-> Serial Cable", "Kesto Vortan"};
+inline constexpr std::array<const char*, 4> USB_DESCRIPTIONS = {"VORTAN", "USB <-> Serial Converter",
+                                                                "USB <-> Serial Cable", "Kesto Vortan"};
 
 std::string GetPortName(int32_t PNr);
 
 class ComRt {
-public:
+  public:
     ComRt(SerialDevice& SioRt, D2XXUnit& Usb, Clock& Clk, PortResolver& Ports, LogSink Log)
         : SioRt(SioRt), Usb(Usb), Clk(Clk), Ports(Ports), Log(std::move(Log)) {}
 
@@ -59,7 +59,7 @@ public:
     int32_t RdPos = 0;
     bool DbgOn = false;
 
-private:
+  private:
     void Trace(const std::string& Txt) const;
     void Send(const uint8_t* Data, std::size_t Count);
     int32_t Receive(int32_t Wait, const char* SerialTrace);

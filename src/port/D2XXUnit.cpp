@@ -9,13 +9,20 @@ namespace {
 
 const char* StatusPhrase(int32_t Status) {
     switch (Status) {
-    case FT_INVALID_HANDLE: return " - Invalid Handle...";
-    case FT_DEVICE_NOT_FOUND: return " - Device Not Found....";
-    case FT_DEVICE_NOT_OPENED: return " - Device Not Opened...";
-    case FT_IO_ERROR: return " - General IO Error...";
-    case FT_INSUFFICIENT_RESOURCES: return " - Insufficient Resources...";
-    case FT_INVALID_PARAMETER: return " - Invalid Parameter ...";
-    default: return " - Unknown Error...";
+    case FT_INVALID_HANDLE:
+        return " - Invalid Handle...";
+    case FT_DEVICE_NOT_FOUND:
+        return " - Device Not Found....";
+    case FT_DEVICE_NOT_OPENED:
+        return " - Device Not Opened...";
+    case FT_IO_ERROR:
+        return " - General IO Error...";
+    case FT_INSUFFICIENT_RESOURCES:
+        return " - Insufficient Resources...";
+    case FT_INVALID_PARAMETER:
+        return " - Invalid Parameter ...";
+    default:
+        return " - Unknown Error...";
     }
 }
 
@@ -89,7 +96,8 @@ void D2XXUnit::SetDeviceString(const std::string& S) {
 }
 
 void D2XXUnit::FT_Error_Report(const std::string& ErrStr, int32_t PortStatus) {
-    if (FT_Enable_Error_Report && PortStatus != FT_OK && ErrorBox) ErrorBox(ErrStr + StatusPhrase(PortStatus));
+    if (FT_Enable_Error_Report && PortStatus != FT_OK && ErrorBox)
+        ErrorBox(ErrStr + StatusPhrase(PortStatus));
 }
 
 } // namespace vortan

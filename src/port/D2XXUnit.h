@@ -2,12 +2,12 @@
 // The USB wrapper: one device handle and two transfer buffers over an FTDI driver,
 // in the shape the port layer expects (status 0 = success, results in the FT_ fields).
 
+#include "port/FtdiDriver.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "port/FtdiDriver.h"
 
 namespace vortan {
 
@@ -23,7 +23,7 @@ inline constexpr std::size_t FT_DEVICE_STRING_BUFFER_SIZE = 128;
 inline constexpr uint8_t FT_LATENCY_MS = 1;
 
 class D2XXUnit {
-public:
+  public:
     explicit D2XXUnit(FtdiDriver& Driver) : Driver(Driver) {}
 
     int32_t GetFTDeviceCount();
@@ -52,7 +52,7 @@ public:
     // Failed calls show nothing unless switched on (service diagnosis).
     bool FT_Enable_Error_Report = false;
 
-private:
+  private:
     FtdiDriver& Driver;
 };
 

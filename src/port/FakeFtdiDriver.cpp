@@ -47,13 +47,15 @@ void FakeFtdiDriver::Collect() {
     SerialDevice* Peer = Devices[Opened].Peer;
     // The chip holds what arrived until its latency timer runs out.
     const int64_t Due = Clk.NowMs() + (ModelLatency ? LatencyMs : 0);
-    for (int32_t B = Peer->ReadByte(0); B >= 0; B = Peer->ReadByte(0)) Rx.push_back({static_cast<uint8_t>(B), Due});
+    for (int32_t B = Peer->ReadByte(0); B >= 0; B = Peer->ReadByte(0))
+        Rx.push_back({static_cast<uint8_t>(B), Due});
 }
 
 uint32_t FakeFtdiDriver::Visible() const {
     const int64_t Now = Clk.NowMs();
     uint32_t N = 0;
-    while (N < Rx.size() && Rx[N].Due <= Now) ++N;
+    while (N < Rx.size() && Rx[N].Due <= Now)
+        ++N;
     return N;
 }
 

@@ -3,19 +3,19 @@
 // peer (the box simulator or a test's recorder), with failure switches and an optional model
 // of the chip's latency timer (received bytes reach the PC only when the timer runs out).
 
+#include "port/Clock.h"
+#include "port/FtdiDriver.h"
+#include "port/SerialDevice.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "port/Clock.h"
-#include "port/FtdiDriver.h"
-#include "port/SerialDevice.h"
-
 namespace vortan {
 
 class FakeFtdiDriver final : public FtdiDriver {
-public:
+  public:
     struct Device {
         std::string Description;
         SerialDevice* Peer = nullptr;
@@ -46,7 +46,7 @@ public:
     int32_t ReadCalls = 0;
     int32_t CloseCalls = 0;
 
-private:
+  private:
     struct Pending {
         uint8_t Byte;
         int64_t Due;

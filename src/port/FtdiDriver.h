@@ -16,7 +16,7 @@ inline constexpr int32_t FT_INSUFFICIENT_RESOURCES = 5;
 inline constexpr int32_t FT_INVALID_PARAMETER = 6;
 
 class FtdiDriver {
-public:
+  public:
     virtual ~FtdiDriver() = default;
     virtual int32_t DeviceCount(uint32_t& Count) = 0;
     // Product description of the device at Index, as the device reports it.

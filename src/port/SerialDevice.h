@@ -9,7 +9,7 @@
 namespace vortan {
 
 class SerialDevice {
-public:
+  public:
     virtual ~SerialDevice() = default;
     // Opens the device at the given system path and baud rate.
     virtual bool Open(const std::string& Path, int32_t Baud) = 0;

@@ -37,7 +37,8 @@ int32_t Progrout::GetPgDmxBufferLevel() {
 
 void Progrout::OpenDmxTunnel() {
     Com.OutCom(0xCE);
-    for (const int32_t B : TUNNEL_OPEN) SendByteOverTunnel(B);
+    for (const int32_t B : TUNNEL_OPEN)
+        SendByteOverTunnel(B);
 }
 
 void Progrout::SendByteOverTunnel(int32_t Dat) {
@@ -47,16 +48,19 @@ void Progrout::SendByteOverTunnel(int32_t Dat) {
 
 void Progrout::Send4ByteOverTunnel(int32_t Dat1, int32_t Dat2, int32_t Dat3, int32_t Dat4) {
     const auto Cmd = [](int32_t D) { return (D & 0x80) ? 0xEF : 0xEE; };
-    Com.OutCom8Bt(Cmd(Dat1), Dat1 & 0x7F, Cmd(Dat2), Dat2 & 0x7F, Cmd(Dat3), Dat3 & 0x7F, Cmd(Dat4), Dat4 & 0x7F);
+    Com.OutCom8Bt(Cmd(Dat1), Dat1 & 0x7F, Cmd(Dat2), Dat2 & 0x7F, Cmd(Dat3), Dat3 & 0x7F, Cmd(Dat4),
+                  Dat4 & 0x7F);
 }
 
 void Progrout::ClearDmxChannels() {
-    for (int32_t A = 0; A < DMX_CHANNELS; ++A) SetDmxDataByte(0, A);
+    for (int32_t A = 0; A < DMX_CHANNELS; ++A)
+        SetDmxDataByte(0, A);
 }
 
 void Progrout::SetDmxPattern(int32_t Kind, int32_t GTypNr) {
     const int32_t Pattern[7] = {170, 90, 165, 85, 5, Kind, GTypNr};
-    for (int32_t A = 0; A < 7; ++A) SetDmxDataByte(Pattern[A], A);
+    for (int32_t A = 0; A < 7; ++A)
+        SetDmxDataByte(Pattern[A], A);
 }
 
 void Progrout::StartBlOverDmx(int32_t GTypNr) {

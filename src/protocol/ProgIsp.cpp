@@ -5,7 +5,8 @@
 namespace vortan {
 
 void Progrout::SendBytes(std::initializer_list<int32_t> Bytes) {
-    for (const int32_t B : Bytes) Com.OutCom(B);
+    for (const int32_t B : Bytes)
+        Com.OutCom(B);
 }
 
 bool Progrout::InitProgrammer() {
@@ -147,13 +148,26 @@ void Progrout::SetProgLed(uint16_t LED) {
     if (S.ProgrTyp != STD8KPROG) return;
     int32_t Code = 0x20;
     switch (LED) {
-    case RDLED: Code = 0x21; break;
-    case WRLED: Code = 0x22; break;
-    case VERLED: Code = 0x24; break;
-    case LOOKLED: Code = 0x28; break;
-    case ERRLED: Code = 0x30; break;
-    case ALLLED: Code = 0x3F; break;
-    default: break;
+    case RDLED:
+        Code = 0x21;
+        break;
+    case WRLED:
+        Code = 0x22;
+        break;
+    case VERLED:
+        Code = 0x24;
+        break;
+    case LOOKLED:
+        Code = 0x28;
+        break;
+    case ERRLED:
+        Code = 0x30;
+        break;
+    case ALLLED:
+        Code = 0x3F;
+        break;
+    default:
+        break;
     }
     SendBytes({0xE3, Code});
 }

@@ -1,7 +1,7 @@
 // Storage flash and box RAM commands.
-#include <algorithm>
-
 #include "protocol/Progrout.h"
+
+#include <algorithm>
 
 namespace vortan {
 
@@ -10,24 +10,33 @@ bool Progrout::Status(int32_t Cmd) {
     return Com.InCom() == BOX_ACK;
 }
 
-void Progrout::SendFlashSect(int32_t Sct) { SendBytes({0xE4, Sct & 0x7F}); }
+void Progrout::SendFlashSect(int32_t Sct) {
+    SendBytes({0xE4, Sct & 0x7F});
+}
 
 void Progrout::ClrFlashSektor() {
     Com.OutCom(0xD5);
     Com.InComDly(FLASH_LONG_WAIT);
 }
 
-bool Progrout::ResetFlashProg() { return Status(0xD9); }
+bool Progrout::ResetFlashProg() {
+    return Status(0xD9);
+}
 
-bool Progrout::MoveDatInFlashPageAndProg() { return Status(0xDA); }
+bool Progrout::MoveDatInFlashPageAndProg() {
+    return Status(0xDA);
+}
 
-bool Progrout::ProgFlashPageRest() { return Status(0xDC); }
+bool Progrout::ProgFlashPageRest() {
+    return Status(0xDC);
+}
 
 bool Progrout::WriteVortanByteInFlash(TDatAry DA) {
     // Erased flash is never rewritten: a skip stands in for an all-$FF block.
     if (std::all_of(DA.begin(), DA.end(), [](int32_t B) { return B == 255; })) return Status(0xDD);
     int32_t CS = 0;
-    for (const int32_t B : DA) CS = (CS + B) & 0xFF;
+    for (const int32_t B : DA)
+        CS = (CS + B) & 0xFF;
     int32_t R = -1;
     for (int32_t Budget = FLASH_BLOCK_ATTEMPTS; Budget > 0 && R != CS; --Budget) {
         Com.OutCom32DBt(0xE7, DA);
@@ -66,7 +75,9 @@ int32_t Progrout::ReadVortanRam() {
     return Com.InCom();
 }
 
-void Progrout::SetRamAdr(int32_t Adr) { SendBytes({0xE0, Adr & 0x7F, 0xE1, (Adr >> 7) & 0x7F}); }
+void Progrout::SetRamAdr(int32_t Adr) {
+    SendBytes({0xE0, Adr & 0x7F, 0xE1, (Adr >> 7) & 0x7F});
+}
 
 bool Progrout::ReadFileListFromVortan() {
     for (int32_t I = 0; I < SLOT_COUNT; ++I) {

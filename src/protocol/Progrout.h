@@ -3,11 +3,11 @@
 // tunnel and bootloader start. Each routine sends its bytes and reads its replies on a link
 // that the caller has opened; none opens or closes the link.
 
-#include <cstdint>
-#include <initializer_list>
-
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
+
+#include <cstdint>
+#include <initializer_list>
 
 namespace vortan {
 
@@ -32,7 +32,7 @@ inline constexpr int32_t FLASH_LONG_WAIT = 10000;
 inline constexpr int32_t FLASH_BLOCK_ATTEMPTS = 5;
 
 class Progrout {
-public:
+  public:
     Progrout(ComRt& Com, Settings& S) : Com(Com), S(S) {}
 
     // Handshake and in-system programming.
@@ -80,7 +80,7 @@ public:
     int32_t AktAdr = -1;
     int32_t AktDmxAdr = -1;
 
-private:
+  private:
     void SendBytes(std::initializer_list<int32_t> Bytes);
     // A status command: true when the box answers 6.
     bool Status(int32_t Cmd);

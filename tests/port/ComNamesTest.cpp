@@ -1,20 +1,19 @@
 // COM names to devices: the map file first, then the system's list in name order.
-#include <gtest/gtest.h>
+#include "port/ComNames.h"
 
 #include <filesystem>
 #include <fstream>
-
-#include "port/ComNames.h"
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
 
 class ComNamesTest : public ::testing::Test {
-protected:
+  protected:
     ComNamesTest() {
         Folder.Dir = std::filesystem::temp_directory_path() /
-                     ("vortan-comnames-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                     ("vortan-comnames-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(Folder.Dir);
     }
     ~ComNamesTest() override { std::filesystem::remove_all(Folder.Dir); }
@@ -22,13 +21,19 @@ protected:
     void WriteMap(const std::string& Text) { std::ofstream(Folder.File(COM_PORTS_FILE)) << Text; }
 
     ProgramFolder Folder;
-    ComPortMap Map{Folder, [] { return std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyACM0", "/dev/ttyS0"}; }};
+    ComPortMap Map{Folder, [] {
+                       return std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyACM0", "/dev/ttyS0"};
+                   }};
 };
 
 TEST_F(ComNamesTest, WithoutAMapComNIsTheNthListedPortByName) {
-    const std::pair<const char*, const char*> Cases[] = {
-        {"COM1", "/dev/ttyACM0"}, {"COM2", "/dev/ttyS0"}, {"COM3", "/dev/ttyUSB0"}, {"COM4", ""}, {"LPT1", ""}};
-    for (const auto& [Name, Path] : Cases) EXPECT_EQ(Map.DevicePath(Name), Path) << Name;
+    const std::pair<const char*, const char*> Cases[] = {{"COM1", "/dev/ttyACM0"},
+                                                         {"COM2", "/dev/ttyS0"},
+                                                         {"COM3", "/dev/ttyUSB0"},
+                                                         {"COM4", ""},
+                                                         {"LPT1", ""}};
+    for (const auto& [Name, Path] : Cases)
+        EXPECT_EQ(Map.DevicePath(Name), Path) << Name;
 }
 
 TEST_F(ComNamesTest, MapEntryWinsAndOthersStillComeFromTheList) {

@@ -1,10 +1,11 @@
 // The port layer over its two links: USB search, buffering, failure states, serial path, trace.
-#include <gtest/gtest.h>
+#include "port/ComRt.h"
 
 #include "config/CoTypVar.h"
-#include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
 #include "support/ScriptedPeer.h"
+
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
@@ -18,13 +19,14 @@ struct LogLine {
 };
 
 class ComRtTest : public ::testing::Test {
-protected:
+  protected:
     ComRtTest() { Com.CreateCom(); }
 
     void AddUsb(const std::string& Description) { Ftdi.Devices.push_back({Description, &Box}); }
     std::vector<std::string> LogTexts() const {
         std::vector<std::string> T;
-        for (const auto& L : Log) T.push_back(L.Txt);
+        for (const auto& L : Log)
+            T.push_back(L.Txt);
         return T;
     }
 
@@ -42,9 +44,10 @@ protected:
 };
 
 TEST(GetPortName, NamesComOneToTenAndFallsBackToComOne) {
-    const std::pair<int32_t, const char*> Cases[] = {{1, "COM1"}, {3, "COM3"}, {10, "COM10"},
+    const std::pair<int32_t, const char*> Cases[] = {{1, "COM1"}, {3, "COM3"},  {10, "COM10"},
                                                      {0, "COM1"}, {11, "COM1"}, {-1, "COM1"}};
-    for (const auto& [Nr, Name] : Cases) EXPECT_EQ(GetPortName(Nr), Name) << Nr;
+    for (const auto& [Nr, Name] : Cases)
+        EXPECT_EQ(GetPortName(Nr), Name) << Nr;
 }
 
 struct SearchCase {
@@ -57,7 +60,8 @@ struct SearchCase {
 class UsbSearch : public ComRtTest, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(UsbSearch, OpensTheFirstDescriptionInPriorityOrderAndLogsTheFirstPass) {
-    for (const auto& D : GetParam().Devices) AddUsb(D);
+    for (const auto& D : GetParam().Devices)
+        AddUsb(D);
     Com.OpenCom(2, 115200);
 
     EXPECT_EQ(Ftdi.OpenedDescription, GetParam().Opened);
@@ -72,7 +76,8 @@ TEST_P(UsbSearch, OpensTheFirstDescriptionInPriorityOrderAndLogsTheFirstPass) {
         EXPECT_EQ(Ftdi.LatencyMs, 1) << "the 16 ms default would delay every reply";
     }
     std::vector<std::string> Expected;
-    for (const auto& D : GetParam().Logged) Expected.push_back("FT_Device_String : /" + D + "/");
+    for (const auto& D : GetParam().Logged)
+        Expected.push_back("FT_Device_String : /" + D + "/");
     EXPECT_EQ(LogTexts(), Expected);
 }
 
@@ -80,17 +85,22 @@ const std::string Long55 = "VORTAN" + std::string(49, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsbSearch,
-    ::testing::Values(
-        SearchCase{"BoxNameBeatsEarlierCable", {"USB <-> Serial Cable", "VORTAN"}, "VORTAN",
-                   {"USB <-> Serial Cable", "VORTAN"}},
-        SearchCase{"TwinConvertersLowestIndex", {"USB <-> Serial Converter", "USB <-> Serial Converter"},
-                   "USB <-> Serial Converter", {"USB <-> Serial Converter", "USB <-> Serial Converter"}},
-        SearchCase{"DevicesAfterTheMatchUnlogged", {"VORTAN", "Other"}, "VORTAN", {"VORTAN"}},
-        SearchCase{"CableBeatsKesto", {"Kesto Vortan", "USB <-> Serial Cable"}, "USB <-> Serial Cable",
-                   {"Kesto Vortan", "USB <-> Serial Cable"}},
-        SearchCase{"ExactCaseOnly", {"vortan"}, "", {"vortan"}},
-        SearchCase{"LongDescriptionCutTo49", {Long55}, "", {Long55.substr(0, 49)}},
-        SearchCase{"NoDevice", {}, "", {}}),
+    ::testing::Values(SearchCase{"BoxNameBeatsEarlierCable",
+                                 {"USB <-> Serial Cable", "VORTAN"},
+                                 "VORTAN",
+                                 {"USB <-> Serial Cable", "VORTAN"}},
+                      SearchCase{"TwinConvertersLowestIndex",
+                                 {"USB <-> Serial Converter", "USB <-> Serial Converter"},
+                                 "USB <-> Serial Converter",
+                                 {"USB <-> Serial Converter", "USB <-> Serial Converter"}},
+                      SearchCase{"DevicesAfterTheMatchUnlogged", {"VORTAN", "Other"}, "VORTAN", {"VORTAN"}},
+                      SearchCase{"CableBeatsKesto",
+                                 {"Kesto Vortan", "USB <-> Serial Cable"},
+                                 "USB <-> Serial Cable",
+                                 {"Kesto Vortan", "USB <-> Serial Cable"}},
+                      SearchCase{"ExactCaseOnly", {"vortan"}, "", {"vortan"}},
+                      SearchCase{"LongDescriptionCutTo49", {Long55}, "", {Long55.substr(0, 49)}},
+                      SearchCase{"NoDevice", {}, "", {}}),
     [](const auto& Info) { return Info.param.Name; });
 
 TEST_F(ComRtTest, RunningUsbLinkLeavesTheComPortAlone) {
@@ -110,7 +120,8 @@ TEST_F(ComRtTest, MultiByteSendsAreOneUsbWriteEach) {
     AddUsb("VORTAN");
     Com.OpenCom(1, 115200);
     TDatAry DA{};
-    for (int I = 0; I < 32; ++I) DA[I] = 100 + I;
+    for (int I = 0; I < 32; ++I)
+        DA[I] = 100 + I;
     Com.OutCom4Bt(1, 2, 3, 4);
     Com.OutCom8Bt(1, 2, 3, 4, 5, 6, 7, 0x1FF);
     Com.OutCom32DBt(231, DA);
@@ -146,7 +157,8 @@ TEST_F(ComRtTest, FiveBufferedBytesComeOutInOrderWithoutAskingTheDriver) {
     Com.OpenCom(1, 115200);
     Box.Replies = {1, 2, 3, 4, 5};
     std::vector<int32_t> Got;
-    for (int I = 0; I < 5; ++I) Got.push_back(Com.InCom());
+    for (int I = 0; I < 5; ++I)
+        Got.push_back(Com.InCom());
     EXPECT_EQ(Got, (std::vector<int32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Ftdi.ReadCalls, 1);
 }
@@ -185,13 +197,12 @@ TEST_P(SilentBox, ReceiveGivesMinusOneAfterItsWait) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SilentBox,
-                         ::testing::Values(WaitCase{"SerialInCom", false, 0, 500},
-                                           WaitCase{"SerialInComFst", false, 1, 30},
-                                           WaitCase{"SerialInComDly", false, 2, 1234},
-                                           WaitCase{"UsbInCom", true, 0, 500}, WaitCase{"UsbInComFst", true, 1, 30},
-                                           WaitCase{"UsbInComDly", true, 2, 1234}),
-                         [](const auto& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SilentBox,
+    ::testing::Values(WaitCase{"SerialInCom", false, 0, 500}, WaitCase{"SerialInComFst", false, 1, 30},
+                      WaitCase{"SerialInComDly", false, 2, 1234}, WaitCase{"UsbInCom", true, 0, 500},
+                      WaitCase{"UsbInComFst", true, 1, 30}, WaitCase{"UsbInComDly", true, 2, 1234}),
+    [](const auto& Info) { return Info.param.Name; });
 
 TEST_F(ComRtTest, PortThatCannotBeOpenedDropsSendsAndAnswersAtOnce) {
     Serial.FailOpen = true;
@@ -288,7 +299,8 @@ TEST_F(ComRtTest, TraceLinesWhileTheSwitchIsOn) {
     Com.CloseCom();
 
     std::string Block = "OutCom1C32Dbt : E7  /  11";
-    for (int I = 1; I < 31; ++I) Block += "  00";
+    for (int I = 1; I < 31; ++I)
+        Block += "  00";
     Block += "  22";
     const std::vector<LogLine> Expected = {
         {"CreateCom", NO_LOG_DATA},

@@ -1,17 +1,17 @@
 // The USB wrapper's description buffer, transfers and error report.
-#include <gtest/gtest.h>
-
-#include <cstring>
-
 #include "port/D2XXUnit.h"
+
 #include "port/FakeFtdiDriver.h"
 #include "support/ScriptedPeer.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
 
 class D2XXUnitTest : public ::testing::Test {
-protected:
+  protected:
     FakeClock Clk;
     test::ScriptedPeer Box{Clk};
     FakeFtdiDriver Ftdi{Clk};
@@ -52,7 +52,8 @@ TEST_F(D2XXUnitTest, LongDescriptionComesBackCutTo49) {
 TEST_F(D2XXUnitTest, WriteSendsTheStartOfTheOutBufferAndReadFillsTheInBuffer) {
     Ftdi.Devices = {{"VORTAN", &Box}};
     ASSERT_EQ(Usb.Open_USB_Device_By_Device_Description("VORTAN"), FT_OK);
-    for (int I = 0; I < 40; ++I) Usb.FT_Out_Buffer[I] = static_cast<uint8_t>(I);
+    for (int I = 0; I < 40; ++I)
+        Usb.FT_Out_Buffer[I] = static_cast<uint8_t>(I);
     EXPECT_EQ(Usb.Write_USB_Device_Buffer(33), 33);
     ASSERT_EQ(Box.Sent.size(), 33u);
     EXPECT_EQ(Box.Sent.front(), 0);
@@ -78,8 +79,9 @@ TEST_F(D2XXUnitTest, FailedCallsShowTheirPhraseOnlyWhenReportingIsOn) {
     Usb.FT_Enable_Error_Report = true;
     Usb.Write_USB_Device_Buffer(1);
     Usb.Open_USB_Device_By_Device_Description("none");
-    EXPECT_EQ(Shown, (std::vector<std::string>{"FT_Write - Invalid Handle...",
-                                               "Open_USB_Device_By_Device_Description - Device Not Found...."}));
+    EXPECT_EQ(Shown,
+              (std::vector<std::string>{"FT_Write - Invalid Handle...",
+                                        "Open_USB_Device_By_Device_Description - Device Not Found...."}));
 }
 
 } // namespace

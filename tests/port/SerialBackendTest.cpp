@@ -1,34 +1,31 @@
 // The production serial devices against a real pseudo-terminal.
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <thread>
-
-#include <QCoreApplication>
-
 #include "port/backends/PortStack.h"
 #include "port/backends/QtSerialDevice.h"
 #include "port/backends/TermiosSerialDevice.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <poll.h>
+#include <stdlib.h>
+#include <thread>
+#include <unistd.h>
 
 namespace vortan {
 namespace {
 
 // QSerialPort expects the application object that the program has.
 class QtApp : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { App = std::make_unique<QCoreApplication>(Argc, Argv); }
     void TearDown() override { App.reset(); }
 
-private:
+  private:
     int Argc = 1;
     char Name[16] = "serial_backend";
     char* Argv[2] = {Name, nullptr};
@@ -38,7 +35,7 @@ const auto* const QtAppEnv = ::testing::AddGlobalTestEnvironment(new QtApp);
 
 // The far end of a pty: what a box would see.
 class PtyMaster {
-public:
+  public:
     PtyMaster() {
         Fd = posix_openpt(O_RDWR | O_NOCTTY);
         if (Fd >= 0 && grantpt(Fd) == 0 && unlockpt(Fd) == 0) Path = ptsname(Fd);
@@ -46,7 +43,9 @@ public:
     ~PtyMaster() {
         if (Fd >= 0) close(Fd);
     }
-    void Send(std::vector<uint8_t> B) { ASSERT_EQ(write(Fd, B.data(), B.size()), static_cast<ssize_t>(B.size())); }
+    void Send(std::vector<uint8_t> B) {
+        ASSERT_EQ(write(Fd, B.data(), B.size()), static_cast<ssize_t>(B.size()));
+    }
     // Up to N bytes, waiting at most 1 s in all.
     std::vector<uint8_t> Receive(std::size_t N) {
         std::vector<uint8_t> Got;
@@ -70,7 +69,7 @@ struct Backend {
 };
 
 class SerialBackend : public ::testing::TestWithParam<Backend> {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(Pty.Path.empty());
         Dev = GetParam().Make();
@@ -81,7 +80,8 @@ protected:
 };
 
 int64_t MsSince(std::chrono::steady_clock::time_point T) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T)
+        .count();
 }
 
 TEST_P(SerialBackend, BytesTravelBothWaysUnchanged) {
@@ -91,7 +91,8 @@ TEST_P(SerialBackend, BytesTravelBothWaysUnchanged) {
     EXPECT_EQ(Pty.Receive(All.size()), All);
     Pty.Send(All);
     std::vector<uint8_t> Got;
-    for (std::size_t I = 0; I < All.size(); ++I) Got.push_back(static_cast<uint8_t>(Dev->ReadByte(500)));
+    for (std::size_t I = 0; I < All.size(); ++I)
+        Got.push_back(static_cast<uint8_t>(Dev->ReadByte(500)));
     EXPECT_EQ(Got, All);
 }
 
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PortStack, ComNameFromTheMapBesideTheProgramReachesThePty) {
     PtyMaster Pty;
     ASSERT_FALSE(Pty.Path.empty());
-    ProgramFolder Folder{std::filesystem::temp_directory_path() / ("vortan-portstack-" + std::to_string(getpid()))};
+    ProgramFolder Folder{std::filesystem::temp_directory_path() /
+                         ("vortan-portstack-" + std::to_string(getpid()))};
     std::filesystem::create_directories(Folder.Dir);
     std::ofstream(Folder.File(COM_PORTS_FILE)) << "COM4=" << Pty.Path << "\n";
 

@@ -1,25 +1,23 @@
 // The program's own port stack (QSerialPort, COM map, command set) against vortan-sim on a pty.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <QCoreApplication>
-#include <filesystem>
-#include <memory>
-
 #include "SimProcess.h"
 #include "port/backends/PortStack.h"
 #include "protocol/Progrout.h"
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
 
 namespace vortan {
 namespace {
 
 class QtApp : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { App = std::make_unique<QCoreApplication>(Argc, Argv); }
     void TearDown() override { App.reset(); }
 
-private:
+  private:
     int Argc = 1;
     char Name[16] = "sim_pty";
     char* Argv[2] = {Name, nullptr};
@@ -28,7 +26,8 @@ private:
 const auto* const QtAppEnv = ::testing::AddGlobalTestEnvironment(new QtApp);
 
 TEST(SimPty, HandshakeAndTargetRoundTripThroughTheComMap) {
-    ProgramFolder Folder{std::filesystem::temp_directory_path() / ("vortan-simpty-" + std::to_string(getpid()))};
+    ProgramFolder Folder{std::filesystem::temp_directory_path() /
+                         ("vortan-simpty-" + std::to_string(getpid()))};
     std::filesystem::create_directories(Folder.Dir);
     bench::SimProcess Sim;
     ASSERT_TRUE(Sim.Start(VORTAN_SIM_EXE, {"--firmware", "42", "--storage", "38", "--com", "5", "--folder",
@@ -46,7 +45,8 @@ TEST(SimPty, HandshakeAndTargetRoundTripThroughTheComMap) {
     ASSERT_TRUE(P.InitProgMode());
     P.EraseAvr();
     TDatAry DA{};
-    for (int I = 0; I < 8; ++I) DA[I] = 0xA0 + I;
+    for (int I = 0; I < 8; ++I)
+        DA[I] = 0xA0 + I;
     EXPECT_TRUE(P.MoveAvrPage(0x40, DA));
     EXPECT_EQ(P.ReadAvrByte(0x40), 0xFF) << "loaded but not written yet";
     P.ReleaseReset();

@@ -1,10 +1,9 @@
 // The bytes each command puts on the line, from the box protocol's worked examples.
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "config/Catalogue.h"
 #include "support/BoxLink.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
@@ -27,7 +26,8 @@ TEST_P(CommandBytes, SendsExactlyTheseBytes) {
 
 TDatAry OneToEight() {
     TDatAry DA{};
-    for (int I = 0; I < 8; ++I) DA[I] = I + 1;
+    for (int I = 0; I < 8; ++I)
+        DA[I] = I + 1;
     return DA;
 }
 
@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Storage, CommandBytes,
     ::testing::Values(ByteCase{"SectorMasked", [](auto& L) { L.P.SendFlashSect(130); }, {0xE4, 2}},
-                      ByteCase{"RamAddressTop", [](auto& L) { L.P.SetRamAdr(16383); }, {0xE0, 127, 0xE1, 127}},
+                      ByteCase{
+                          "RamAddressTop", [](auto& L) { L.P.SetRamAdr(16383); }, {0xE0, 127, 0xE1, 127}},
                       ByteCase{"RamAddress128", [](auto& L) { L.P.SetRamAdr(128); }, {0xE0, 0, 0xE1, 1}},
                       ByteCase{"SectorCheckUnmasked", [](auto& L) { L.P.TestFlash(130); }, {0xE8, 130}, {6}},
                       ByteCase{"SkipAllFF",
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    DA.fill(255);
                                    EXPECT_TRUE(L.P.WriteVortanByteInFlash(DA));
                                },
-                               {0xDD}, {6}}),
+                               {0xDD},
+                               {6}}),
     [](const auto& Info) { return Info.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(L.Box.Writes.size(), 1u);
                  },
                  {239, 126, 238, 5, 239, 127, 238, 127}},
-        ByteCase{"TunnelOpen", [](auto& L) { L.P.OpenDmxTunnel(); },
-                 {206, 239, 112, 239, 112, 239, 42, 239, 37, 238, 90, 239, 1, 239, 112, 239, 112, 239, 112, 239, 112}},
+        ByteCase{"TunnelOpen", [](auto& L) { L.P.OpenDmxTunnel(); }, {206, 239, 112, 239, 112, 239, 42,
+                                                                      239, 37,  238, 90,  239, 1,   239,
+                                                                      112, 239, 112, 239, 112, 239, 112}},
         ByteCase{"OutputOnOff",
                  [](auto& L) {
                      L.P.DmxOnOff(true);

@@ -1,9 +1,8 @@
 // The fixture bootloader start and stop patterns as a DMX receiver would see them.
-#include <gtest/gtest.h>
+#include "support/BoxLink.h"
 
 #include <array>
-
-#include "support/BoxLink.h"
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
@@ -16,7 +15,7 @@ struct Transmission {
 
 // Follows the DMX commands on the line into a buffer; logs each output period.
 class DmxReceiver {
-public:
+  public:
     explicit DmxReceiver(FakeClock& Clk) : Clk(Clk) {}
     std::vector<uint8_t> Feed(uint8_t B) {
         if (Arg) {
@@ -39,7 +38,7 @@ public:
     }
     std::vector<Transmission> Sent;
 
-private:
+  private:
     void Low(uint8_t B) { Adr = (Adr & ~0x7F) | B; }
     void High(uint8_t B) { Adr = (Adr & 0x7F) | (B << 7); }
     void Data(uint8_t B) { Buf[Adr++ % 512] = static_cast<uint8_t>(Bit7 | B); }

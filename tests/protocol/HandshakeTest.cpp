@@ -1,18 +1,19 @@
 // Finding and identifying the box, and putting the target into programming mode.
-#include <gtest/gtest.h>
+#include "support/BoxLink.h"
 
 #include <algorithm>
-
-#include "support/BoxLink.h"
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
 
 // One attempt of the handshake as it goes on the line.
-const std::vector<uint8_t> Attempt = {0xC0, 0xC0, 0xC0, 0xC0, 0xAA, 0x55, 0x5A, 0xA5,
-                                      0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC1};
+const std::vector<uint8_t> Attempt = {0xC0, 0xC0, 0xC0, 0xC0, 0xAA, 0x55, 0x5A,
+                                      0xA5, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC1};
 
-long CountOf(const std::vector<uint8_t>& V, uint8_t B) { return std::count(V.begin(), V.end(), B); }
+long CountOf(const std::vector<uint8_t>& V, uint8_t B) {
+    return std::count(V.begin(), V.end(), B);
+}
 
 struct BoxAnswers {
     std::vector<int32_t> Identify; // reply to each $C1, -1 = none

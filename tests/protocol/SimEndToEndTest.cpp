@@ -1,19 +1,18 @@
 // The command set against the box simulator, over the COM path and over the fake FTDI chip.
-#include <gtest/gtest.h>
-
-#include <numeric>
-
 #include "config/Catalogue.h"
 #include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
 #include "protocol/Progrout.h"
 #include "sim/SimLink.h"
 
+#include <gtest/gtest.h>
+#include <numeric>
+
 namespace vortan {
 namespace {
 
 class OnePort final : public PortResolver {
-public:
+  public:
     std::string DevicePath(const std::string&) override { return "sim"; }
 };
 
@@ -63,11 +62,13 @@ TEST_P(BothLinks, PagesWrittenAndReadBackThroughTheTarget) {
     B.P.EraseAvr();
     for (int32_t Adr = 0; Adr < 2 * Page; Adr += 8) {
         TDatAry DA{};
-        for (int I = 0; I < 8; ++I) DA[I] = (Adr + I) * 7 & 0xFF;
+        for (int I = 0; I < 8; ++I)
+            DA[I] = (Adr + I) * 7 & 0xFF;
         ASSERT_TRUE(B.P.MoveAvrPage(Adr, DA)) << Adr;
         if ((Adr + 8) % Page == 0) B.P.ProgAvrPage();
     }
-    for (int32_t Adr = 0; Adr < 2 * Page; ++Adr) ASSERT_EQ(B.P.ReadAvrByte(Adr), (Adr * 7) & 0xFF) << Adr;
+    for (int32_t Adr = 0; Adr < 2 * Page; ++Adr)
+        ASSERT_EQ(B.P.ReadAvrByte(Adr), (Adr * 7) & 0xFF) << Adr;
     B.P.ReleaseReset();
 }
 
@@ -99,7 +100,8 @@ TEST(SimEndToEnd, AbsentTargetFailsProgrammingMode) {
 
 TDatAry Block(int32_t Seed) {
     TDatAry DA{};
-    for (int I = 0; I < 32; ++I) DA[I] = (Seed * 31 + I * 13) & 0xFF;
+    for (int I = 0; I < 32; ++I)
+        DA[I] = (Seed * 31 + I * 13) & 0xFF;
     return DA;
 }
 
@@ -108,7 +110,8 @@ void WriteSlot(SimBox& B, int32_t Sector, int Blocks) {
     B.P.ClrFlashSektor();
     ASSERT_TRUE(B.P.ResetFlashProg());
     B.P.SendFlashSect(Sector);
-    for (int K = 0; K < Blocks; ++K) ASSERT_TRUE(B.P.WriteVortanByteInFlash(Block(K))) << K;
+    for (int K = 0; K < Blocks; ++K)
+        ASSERT_TRUE(B.P.WriteVortanByteInFlash(Block(K))) << K;
     TDatAry FF;
     FF.fill(255);
     ASSERT_TRUE(B.P.WriteVortanByteInFlash(FF));
@@ -125,7 +128,8 @@ TEST(SimEndToEnd, SlotBlocksSurviveWrongEchoesThroughResynchronisation) {
 
     const auto& Sector = B.Link.Box().Storage().Sector(4);
     for (int K = 0; K < 4; ++K)
-        for (int I = 0; I < 32; ++I) ASSERT_EQ(Sector[K * 32 + I], Block(K)[I]) << K << " " << I;
+        for (int I = 0; I < 32; ++I)
+            ASSERT_EQ(Sector[K * 32 + I], Block(K)[I]) << K << " " << I;
     EXPECT_EQ(Sector[4 * 32], 0xFF);
     EXPECT_EQ(std::count(B.Log.begin(), B.Log.end(), "Prüfsumme Ist  : "), 3);
 
@@ -135,7 +139,8 @@ TEST(SimEndToEnd, SlotBlocksSurviveWrongEchoesThroughResynchronisation) {
     for (int G = 0; G < 16; ++G) {
         TDatAry DA{};
         ASSERT_TRUE(B.P.ReadByteFromFlash(DA)) << G;
-        for (int I = 0; I < 8; ++I) ASSERT_EQ(DA[I], Sector[G * 8 + I]);
+        for (int I = 0; I < 8; ++I)
+            ASSERT_EQ(DA[I], Sector[G * 8 + I]);
     }
 }
 
@@ -143,9 +148,11 @@ TEST(SimEndToEnd, DmxChannelsAndTunnelLevel) {
     SimBox B;
     ASSERT_TRUE(B.P.TestProgrammerReady());
     B.P.DmxOnOff(true);
-    for (int32_t A = 0; A < 512; ++A) B.P.SetDmxDataByte(A * 3 & 0xFF, A);
+    for (int32_t A = 0; A < 512; ++A)
+        B.P.SetDmxDataByte(A * 3 & 0xFF, A);
     const auto& Ch = B.Link.Box().Line().Channels();
-    for (int32_t A = 0; A < 512; ++A) ASSERT_EQ(Ch[A], A * 3 & 0xFF) << A;
+    for (int32_t A = 0; A < 512; ++A)
+        ASSERT_EQ(Ch[A], A * 3 & 0xFF) << A;
     EXPECT_TRUE(B.Link.Box().Line().OutputRunning());
     B.P.OpenDmxTunnel();
     EXPECT_TRUE(B.Link.Box().Line().InTunnel());

@@ -1,7 +1,7 @@
 // Storage block writes with their retry path, and the slot list.
-#include <gtest/gtest.h>
-
 #include "support/BoxLink.h"
+
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
@@ -64,7 +64,8 @@ TEST(BlockWrite, FiveFailuresGiveUpWithoutProgramming) {
     EchoSums(L, {0x33});
     EXPECT_FALSE(L.P.WriteVortanByteInFlash(BlockSum1234()));
     long Blocks = 0;
-    for (const auto& W : L.Box.Writes) Blocks += W.size() == 33;
+    for (const auto& W : L.Box.Writes)
+        Blocks += W.size() == 33;
     EXPECT_EQ(Blocks, 5);
     EXPECT_EQ(std::count(L.Box.Sent.begin(), L.Box.Sent.end(), 0xDA), 0);
     EXPECT_EQ(L.Log.size(), 10u);

@@ -2,19 +2,19 @@
 // A byte peer for tests: records every write, answers from a queue of replies that a rule
 // may fill as bytes arrive. A read on an empty queue costs its whole wait on the fake clock.
 
+#include "port/Clock.h"
+#include "port/SerialDevice.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "port/Clock.h"
-#include "port/SerialDevice.h"
-
 namespace vortan::test {
 
 class ScriptedPeer final : public SerialDevice {
-public:
+  public:
     explicit ScriptedPeer(FakeClock& Clk) : Clk(Clk) {}
 
     bool Open(const std::string& P, int32_t B) override {
@@ -31,7 +31,8 @@ public:
         for (std::size_t I = 0; I < Count; ++I) {
             Sent.push_back(Data[I]);
             if (OnByte) {
-                for (const uint8_t R : OnByte(Data[I])) Replies.push_back(R);
+                for (const uint8_t R : OnByte(Data[I]))
+                    Replies.push_back(R);
             }
         }
         return true;
@@ -62,7 +63,7 @@ public:
     int32_t OpenCalls = 0;
     int32_t Purges = 0;
 
-private:
+  private:
     FakeClock& Clk;
     bool IsOpenNow = false;
 };

@@ -1,9 +1,8 @@
 #include "port/backends/LibFtdiDriver.h"
 
+#include <algorithm>
 #include <ftdi.h>
 #include <libusb.h>
-
-#include <algorithm>
 
 namespace vortan {
 

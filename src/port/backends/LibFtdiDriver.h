@@ -2,18 +2,18 @@
 // The FTDI driver over libftdi1. libftdi has no queue-status call: received bytes are
 // gathered by short reads into a buffer of our own, whose fill level is the queue status.
 
+#include "port/FtdiDriver.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "port/FtdiDriver.h"
 
 struct ftdi_context;
 
 namespace vortan {
 
 class LibFtdiDriver final : public FtdiDriver {
-public:
+  public:
     LibFtdiDriver();
     ~LibFtdiDriver() override;
     LibFtdiDriver(const LibFtdiDriver&) = delete;
@@ -28,7 +28,7 @@ public:
     int32_t Write(const uint8_t* Data, uint32_t Count, uint32_t& Written) override;
     int32_t Read(uint8_t* Data, uint32_t Count, uint32_t& Got) override;
 
-private:
+  private:
     // Descriptions of the attached FTDI devices, in the order libftdi finds them.
     int32_t Scan();
 

@@ -22,9 +22,13 @@ bool QtSerialDevice::Open(const std::string& Path, int32_t Baud) {
     return Ok;
 }
 
-void QtSerialDevice::Close() { Port->close(); }
+void QtSerialDevice::Close() {
+    Port->close();
+}
 
-bool QtSerialDevice::IsOpen() const { return Port->isOpen(); }
+bool QtSerialDevice::IsOpen() const {
+    return Port->isOpen();
+}
 
 bool QtSerialDevice::Write(const uint8_t* Data, std::size_t Count) {
     if (!Port->isOpen()) return false;

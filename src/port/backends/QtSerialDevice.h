@@ -1,16 +1,16 @@
 #pragma once
 // The serial device over QSerialPort, used in blocking mode (no event loop needed).
 
-#include <memory>
-
 #include "port/SerialDevice.h"
+
+#include <memory>
 
 class QSerialPort;
 
 namespace vortan {
 
 class QtSerialDevice final : public SerialDevice {
-public:
+  public:
     QtSerialDevice();
     ~QtSerialDevice() override;
 
@@ -21,7 +21,7 @@ public:
     int32_t ReadByte(int32_t TimeoutMs) override;
     void Purge() override;
 
-private:
+  private:
     std::unique_ptr<QSerialPort> Port;
 };
 

@@ -1,13 +1,12 @@
 #include "port/backends/TermiosSerialDevice.h"
 
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 
 namespace vortan {
 
@@ -15,20 +14,30 @@ namespace {
 
 speed_t SpeedOf(int32_t Baud) {
     switch (Baud) {
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B115200;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 230400:
+        return B230400;
+    case 460800:
+        return B460800;
+    case 921600:
+        return B921600;
+    default:
+        return B115200;
     }
 }
 
 } // namespace
 
-TermiosSerialDevice::~TermiosSerialDevice() { Close(); }
+TermiosSerialDevice::~TermiosSerialDevice() {
+    Close();
+}
 
 bool TermiosSerialDevice::Open(const std::string& Path, int32_t Baud) {
     Close();

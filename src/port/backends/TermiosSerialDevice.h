@@ -6,7 +6,7 @@
 namespace vortan {
 
 class TermiosSerialDevice final : public SerialDevice {
-public:
+  public:
     TermiosSerialDevice() = default;
     ~TermiosSerialDevice() override;
     TermiosSerialDevice(const TermiosSerialDevice&) = delete;
@@ -19,7 +19,7 @@ public:
     int32_t ReadByte(int32_t TimeoutMs) override;
     void Purge() override;
 
-private:
+  private:
     int Fd = -1;
     // Bytes fetched by one read() and not yet handed out.
     uint8_t Buf[256] = {};
