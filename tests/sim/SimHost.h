@@ -23,9 +23,9 @@ struct SimHost {
         return R;
     }
     // Sends a command and collects what comes back within a short wait.
-    std::vector<int32_t> Ask(const std::vector<uint8_t>& Bytes, std::size_t Replies) {
+    std::vector<int32_t> Ask(const std::vector<uint8_t>& Bytes, std::size_t Replies, int32_t TimeoutMs = 500) {
         Send(Bytes);
-        return ReadN(Replies);
+        return ReadN(Replies, TimeoutMs);
     }
     // Puts the target into programming mode and checks it answered.
     bool ProgMode() {
