@@ -4,16 +4,19 @@ namespace vortan::sim {
 
 bool SimLink::Open(const std::string&, int32_t Baud) {
     Baud_ = Baud > 0 ? Baud : 115200;
+    Owed = 0;
     IsOpen_ = true;
     return true;
 }
 
 void SimLink::WireTime() {
     if (!Pacing) return;
-    OwedUs += 10'000'000 / Baud_;
-    if (OwedUs >= 1000) {
-        Clk.SleepMs(OwedUs / 1000);
-        OwedUs %= 1000;
+    // Counted in 1/Baud microseconds so that no rounding piles up.
+    Owed += 10'000'000;
+    const int64_t PerMs = 1000LL * Baud_;
+    if (Owed >= PerMs) {
+        Clk.SleepMs(Owed / PerMs);
+        Owed %= PerMs;
     }
 }
 

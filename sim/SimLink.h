@@ -33,7 +33,7 @@ private:
     bool IsOpen_ = false;
     bool Pacing = true;
     int32_t Baud_ = 115200;
-    int64_t OwedUs = 0; // wire time not yet whole milliseconds
+    int64_t Owed = 0; // wire time not yet a whole millisecond, in 1/Baud microseconds
 };
 
 } // namespace vortan::sim
