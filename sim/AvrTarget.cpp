@@ -6,7 +6,8 @@ namespace vortan::sim {
 
 AvrTarget::AvrTarget(int32_t ProcessorCode, bool Present)
     : Code(ProcessorCode), IsPresent(Present),
-      Mem(static_cast<std::size_t>(GetProzSizeInByte(ProcessorCode) > 0 ? GetProzSizeInByte(ProcessorCode) : 0),
+      Mem(static_cast<std::size_t>(GetProzSizeInByte(ProcessorCode) > 0 ? GetProzSizeInByte(ProcessorCode)
+                                                                        : 0),
           0xFF),
       PageBuf(static_cast<std::size_t>(GetProzPageByte(ProcessorCode)), 0xFF) {}
 
@@ -41,7 +42,8 @@ uint8_t AvrTarget::ProgramByte(uint8_t Data) {
 void AvrTarget::LoadPage8(const uint8_t* Data) {
     if (ProgMode && !Mem.empty()) {
         const uint32_t Size = static_cast<uint32_t>(PageBuf.size());
-        for (uint32_t I = 0; I < 8; ++I) PageBuf[(Adr + I) % Size] = Data[I];
+        for (uint32_t I = 0; I < 8; ++I)
+            PageBuf[(Adr + I) % Size] = Data[I];
         LastLoadPage = Wrap(Adr) / Size;
     }
     Adr += 8;
@@ -52,7 +54,8 @@ bool AvrTarget::WritePage() {
     ++PageWriteCount;
     const std::size_t Base = static_cast<std::size_t>(LastLoadPage) * PageBuf.size();
     if (!WriteLocked())
-        for (std::size_t I = 0; I < PageBuf.size() && Base + I < Mem.size(); ++I) Mem[Base + I] &= PageBuf[I];
+        for (std::size_t I = 0; I < PageBuf.size() && Base + I < Mem.size(); ++I)
+            Mem[Base + I] &= PageBuf[I];
     // The page buffer empties itself after a write, as on the real part.
     PageBuf.assign(PageBuf.size(), 0xFF);
     return !WriteLocked();

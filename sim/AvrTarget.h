@@ -9,7 +9,7 @@
 namespace vortan::sim {
 
 class AvrTarget {
-public:
+  public:
     AvrTarget(int32_t ProcessorCode, bool Present);
 
     // Holds the target in reset and enables programming; false when nothing answers.
@@ -21,10 +21,10 @@ public:
     void SetAddressByte(int Index, uint8_t Value);
     uint32_t Address() const { return Adr; }
 
-    uint8_t ReadByte();                   // at the address, then advances it
-    uint8_t ProgramByte(uint8_t Data);     // returns what reads back, then advances
-    void LoadPage8(const uint8_t* Data);   // into the page buffer at the address, advances by 8
-    bool WritePage();                      // the page last loaded into
+    uint8_t ReadByte();                  // at the address, then advances it
+    uint8_t ProgramByte(uint8_t Data);   // returns what reads back, then advances
+    void LoadPage8(const uint8_t* Data); // into the page buffer at the address, advances by 8
+    bool WritePage();                    // the page last loaded into
     bool ChipErase();
     // One four-byte instruction executed as a write.
     void Execute(const std::array<uint8_t, 4>& Instr);
@@ -45,7 +45,7 @@ public:
     int PageWrites() const { return PageWriteCount; }
     int Erases() const { return EraseCount; }
 
-private:
+  private:
     uint32_t Wrap(uint32_t A) const { return Mem.empty() ? 0 : A % Mem.size(); }
 
     int32_t Code;

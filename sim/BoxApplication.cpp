@@ -21,8 +21,23 @@ std::size_t ArgCount(uint8_t C) {
         return 32;
     case 245:
         return 8;
-    case 224: case 225: case 227: case 228: case 232: case 235: case 236: case 237: case 238: case 239:
-    case 240: case 241: case 242: case 243: case 244: case 246: case 249:
+    case 224:
+    case 225:
+    case 227:
+    case 228:
+    case 232:
+    case 235:
+    case 236:
+    case 237:
+    case 238:
+    case 239:
+    case 240:
+    case 241:
+    case 242:
+    case 243:
+    case 244:
+    case 246:
+    case 249:
         return 1;
     default:
         return 0;
@@ -114,7 +129,8 @@ bool BoxApplication::Execute(int32_t FirmwareVersion, ReplySink& Out) {
     case 245: {
         T.LoadPage8(Args.data());
         uint8_t Sum = 0;
-        for (uint8_t D : Args) Sum = static_cast<uint8_t>(Sum + D);
+        for (uint8_t D : Args)
+            Sum = static_cast<uint8_t>(Sum + D);
         TargetReply(Sum, Out);
         break;
     }
@@ -132,7 +148,8 @@ bool BoxApplication::Execute(int32_t FirmwareVersion, ReplySink& Out) {
     // File list entry (0..15) or, for the older programmer, an LED code.
     case 227:
         if (A < StorageFlash::SECTORS)
-            for (uint8_t E : S.FileListEntry(A)) Out.Reply(E);
+            for (uint8_t E : S.FileListEntry(A))
+                Out.Reply(E);
         else
             Led = A;
         break;
@@ -165,7 +182,8 @@ bool BoxApplication::Execute(int32_t FirmwareVersion, ReplySink& Out) {
         Out.Reply(S.Check(A) ? ACK : NAK, Work * SECTOR_CHECK_MS);
         break;
     case 214:
-        for (uint8_t G : S.ReadGroup()) Out.Reply(G);
+        for (uint8_t G : S.ReadGroup())
+            Out.Reply(G);
         break;
     // Box RAM and DMX addresses share the low 7 bits of 224.
     case 224:

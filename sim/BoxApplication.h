@@ -18,7 +18,7 @@ class FaultInjector;
 struct SimOptions;
 
 class BoxApplication {
-public:
+  public:
     static constexpr uint32_t RAM_SIZE = 16 * 1024;
     static constexpr int64_t ARG_TIMEOUT_MS = 100; // a command left unfinished this long is dropped
 
@@ -41,7 +41,7 @@ public:
     uint32_t RamAddress() const { return RamAdr; }
     uint8_t LastLed() const { return Led; }
 
-private:
+  private:
     bool Execute(int32_t FirmwareVersion, ReplySink& Out);
     void TargetReply(uint8_t B, ReplySink& Out, int64_t DelayMs = 0);
 

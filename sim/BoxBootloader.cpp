@@ -20,8 +20,9 @@ BoxBootloader::BoxBootloader(int32_t FirmwareVersion, bool NoDelays)
     // A small application: a jump at the reset vector and a descriptor block with the version.
     const uint8_t Vector[] = {0x0C, 0x94, 0x80, 0x00};
     std::copy(std::begin(Vector), std::end(Vector), Mem.begin());
-    const uint8_t Desc[] = {0, 0, 3, 10, 16, 4, 0, 0, 0xA5, 0x55, 0x07,
-                            static_cast<uint8_t>(FirmwareVersion), 25, 0xFF, 0xC8, 0xFF};
+    const uint8_t Desc[] = {0,  0,    3,    10,   16,   4,
+                            0,  0,    0xA5, 0x55, 0x07, static_cast<uint8_t>(FirmwareVersion),
+                            25, 0xFF, 0xC8, 0xFF};
     std::copy(std::begin(Desc), std::end(Desc), Mem.begin() + DESCRIPTOR_AT);
     const char* Title = "VORTAN box firmware";
     std::memcpy(Mem.data() + DESCRIPTOR_AT + sizeof(Desc), Title, std::strlen(Title) + 1);
@@ -73,10 +74,12 @@ bool BoxBootloader::Feed(uint8_t B, ReplySink& Out) {
         bool Ok = !PageBuf.empty() && PageBuf.size() <= PAGE_BYTES;
         if (Ok) {
             const uint32_t Page = PageBuf.front().first / PAGE_BYTES;
-            for (const auto& [A, D] : PageBuf) Ok = Ok && A < FLASH_SIZE && A / PAGE_BYTES == Page;
+            for (const auto& [A, D] : PageBuf)
+                Ok = Ok && A < FLASH_SIZE && A / PAGE_BYTES == Page;
         }
         if (Ok) {
-            for (const auto& [A, D] : PageBuf) Mem[A] &= D;
+            for (const auto& [A, D] : PageBuf)
+                Mem[A] &= D;
             ++Pages;
         }
         PageBuf.clear();

@@ -10,8 +10,8 @@
 namespace vortan::sim {
 
 class BoxBootloader {
-public:
-    static constexpr uint32_t FLASH_SIZE = 120 * 1024;  // application area below the boot section
+  public:
+    static constexpr uint32_t FLASH_SIZE = 120 * 1024; // application area below the boot section
     static constexpr uint32_t PAGE_BYTES = 256;
     static constexpr int64_t ERASE_MS = 1200;
 
@@ -29,7 +29,7 @@ public:
     int PagesProgrammed() const { return Pages; }
     int Erases() const { return EraseCount; }
 
-private:
+  private:
     void ReadVersion();
 
     bool NoDelay;

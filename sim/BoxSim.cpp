@@ -39,7 +39,8 @@ uint8_t BoxSim::PopReply() {
 
 void BoxSim::DropArrived() {
     const int64_t Now = Clk.NowMs();
-    while (!Replies.empty() && Replies.front().DueMs <= Now) Replies.pop_front();
+    while (!Replies.empty() && Replies.front().DueMs <= Now)
+        Replies.pop_front();
 }
 
 } // namespace vortan::sim

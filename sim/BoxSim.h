@@ -20,7 +20,7 @@
 namespace vortan::sim {
 
 class BoxSim final : private ReplySink {
-public:
+  public:
     BoxSim(Clock& C, const SimOptions& O);
     BoxSim(const BoxSim&) = delete;
     BoxSim& operator=(const BoxSim&) = delete;
@@ -50,7 +50,7 @@ public:
     BoxBootloader& Bootloader() { return Boot; }
     BoxApplication& Application() { return App; }
 
-private:
+  private:
     void Reply(uint8_t Byte, int64_t DelayMs) override;
 
     struct Pending {

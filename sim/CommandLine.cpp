@@ -85,9 +85,9 @@ bool ParseCommandLine(const std::vector<std::string>& Args, ServerOptions& Out, 
             continue;
         }
         static const char* const WITH_VALUE[] = {
-            "--firmware", "--bootloader-version", "--storage", "--target", "--fixture-type",
-            "--fixture-cpu", "--fixture-version", "--baud", "--com", "--folder", "--dump",
-            "--drop-reply", "--wrong-echo", "--silent-target", "--silent-after"};
+            "--firmware",    "--bootloader-version", "--storage",    "--target",        "--fixture-type",
+            "--fixture-cpu", "--fixture-version",    "--baud",       "--com",           "--folder",
+            "--dump",        "--drop-reply",         "--wrong-echo", "--silent-target", "--silent-after"};
         if (std::find(std::begin(WITH_VALUE), std::end(WITH_VALUE), A) == std::end(WITH_VALUE)) {
             Error = "unknown option " + A;
             return false;
@@ -132,7 +132,8 @@ bool ParseCommandLine(const std::vector<std::string>& Args, ServerOptions& Out, 
         } else if (A == "--wrong-echo") {
             const auto Colon = V.find(':');
             Ok = Number(V.substr(0, Colon), 1, INT64_MAX, B.Faults.WrongEchoFrom) &&
-                 (Colon == std::string::npos || Number(V.substr(Colon + 1), 1, INT64_MAX, B.Faults.WrongEchoCount));
+                 (Colon == std::string::npos ||
+                  Number(V.substr(Colon + 1), 1, INT64_MAX, B.Faults.WrongEchoCount));
         } else if (A == "--silent-target") {
             Ok = Number(V, 0, INT64_MAX, B.Faults.SilentTargetAfter);
         } else if (A == "--silent-after") {

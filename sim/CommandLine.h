@@ -11,10 +11,10 @@ namespace vortan::sim {
 
 struct ServerOptions {
     SimOptions Box;
-    int32_t Baud = 0;        // 0: bytes pass as fast as the pty takes them
-    int32_t ComNumber = 0;   // with Folder: write COMn=<pty> into Folder/ComPorts.txt
+    int32_t Baud = 0;      // 0: bytes pass as fast as the pty takes them
+    int32_t ComNumber = 0; // with Folder: write COMn=<pty> into Folder/ComPorts.txt
     std::string Folder;
-    std::string DumpDir;     // where the state goes on exit and on SIGUSR1
+    std::string DumpDir; // where the state goes on exit and on SIGUSR1
     bool Help = false;
 };
 

@@ -8,7 +8,7 @@
 namespace vortan::sim {
 
 class DmxFixture {
-public:
+  public:
     DmxFixture(int32_t DeviceType, int32_t CpuCode, int32_t Version);
 
     // The same frame content was on the line for DurationMs.
@@ -27,7 +27,7 @@ public:
     const std::vector<uint8_t>& Flash() const { return Mem; }
     std::vector<uint8_t>& Flash() { return Mem; }
 
-private:
+  private:
     enum class State { Running, Sync, Header, Programming };
 
     void Command(uint8_t B);
@@ -38,9 +38,9 @@ private:
     std::vector<uint8_t> Mem;
     State St = State::Running;
     int SyncPos = 0;
-    int Marker = -1;                 // word marker waiting for its coded byte
+    int Marker = -1; // word marker waiting for its coded byte
     uint32_t Ptr = 0;
-    std::vector<uint8_t> Header;     // bytes of the version and zero word
+    std::vector<uint8_t> Header; // bytes of the version and zero word
     std::vector<std::pair<uint32_t, uint8_t>> PageBuf;
     bool Accepted = false;
     int32_t NewVersion = -1;

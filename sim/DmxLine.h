@@ -13,19 +13,19 @@ namespace vortan::sim {
 class DmxFixture;
 
 class DmxLine {
-public:
+  public:
     static constexpr int CHANNELS = 512;
-    static constexpr int TUNNEL_CAPACITY = 127;   // the level the box reports is the byte count
-    static constexpr int64_t LINE_BYTE_US = 44;   // 11 bit times at 250 kbaud
+    static constexpr int TUNNEL_CAPACITY = 127; // the level the box reports is the byte count
+    static constexpr int64_t LINE_BYTE_US = 44; // 11 bit times at 250 kbaud
 
     DmxLine(Clock& C, DmxFixture& F) : Clk(C), Fixture(F) { Buffer.fill(0); }
 
     void SetAddress(int32_t Adr) { Pointer = Adr; }
-    void SetData(uint8_t Value);              // at the pointer, then advances it
-    void StartSending() { Sending = true; }   // 205
-    void OutputOn();                          // 197
-    void OutputOff();                         // 196
-    void EnterTunnel();                       // 206
+    void SetData(uint8_t Value);            // at the pointer, then advances it
+    void StartSending() { Sending = true; } // 205
+    void OutputOn();                        // 197
+    void OutputOff();                       // 196
+    void EnterTunnel();                     // 206
     void LeaveTunnel() { Tunnel = false; }
     // One byte for the line; dropped when the buffer is full, as the box's would be.
     void TunnelByte(uint8_t B);
@@ -41,7 +41,7 @@ public:
     int32_t Address() const { return Pointer; }
     int64_t DroppedTunnelBytes() const { return Dropped; }
 
-private:
+  private:
     int64_t NowUs() { return Clk.NowMs() * 1000; }
     void FramesSeen();
 

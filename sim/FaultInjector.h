@@ -6,7 +6,7 @@
 namespace vortan::sim {
 
 class FaultInjector {
-public:
+  public:
     explicit FaultInjector(const SimFaults& F) : Cfg(F) {}
 
     // One byte arrived from the host; false when the box has gone silent.
@@ -20,7 +20,7 @@ public:
 
     const SimFaults& Config() const { return Cfg; }
 
-private:
+  private:
     SimFaults Cfg;
     int64_t Bytes = 0;
     int64_t Replies = 0;

@@ -6,7 +6,7 @@
 namespace vortan::sim {
 
 class ReplySink {
-public:
+  public:
     virtual ~ReplySink() = default;
     // Queues one byte that leaves the box DelayMs from now (the time the box works on it).
     virtual void Reply(uint8_t Byte, int64_t DelayMs = 0) = 0;

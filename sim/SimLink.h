@@ -10,7 +10,7 @@
 namespace vortan::sim {
 
 class SimLink final : public vortan::SerialDevice {
-public:
+  public:
     SimLink(Clock& C, const SimOptions& O = {}) : Clk(C), Box_(C, O) {}
 
     bool Open(const std::string& Path, int32_t Baud) override;
@@ -25,7 +25,7 @@ public:
 
     BoxSim& Box() { return Box_; }
 
-private:
+  private:
     void WireTime();
 
     Clock& Clk;

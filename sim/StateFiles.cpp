@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <typename Container>
-bool WriteBytes(const fs::path& P, const Container& Data, std::string& Error) {
+template <typename Container> bool WriteBytes(const fs::path& P, const Container& Data, std::string& Error) {
     std::ofstream F(P, std::ios::binary | std::ios::trunc);
     F.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
     F.close();
@@ -47,12 +46,13 @@ bool DumpState(BoxSim& Box, const std::string& Dir, std::string& Error) {
     const fs::path D(Dir);
     Box.Advance();
     const AvrTarget& T = Box.Target();
-    const std::string Fuses = "low=" + Hex(T.FuseLow()) + "\nhigh=" + Hex(T.FuseHigh()) + "\next=" +
-                              Hex(T.FuseExt()) + "\nlock=" + Hex(T.LockBits()) + "\n";
+    const std::string Fuses = "low=" + Hex(T.FuseLow()) + "\nhigh=" + Hex(T.FuseHigh()) +
+                              "\next=" + Hex(T.FuseExt()) + "\nlock=" + Hex(T.LockBits()) + "\n";
     bool Ok = WriteBytes(D / "target-flash.bin", T.Flash(), Error) &&
               WriteText(D / "target-fuses.txt", Fuses, Error);
     for (int S = 0; Ok && S < StorageFlash::SECTORS; ++S) {
-        const std::string Name = "slot-" + std::string(S + 1 < 10 ? "0" : "") + std::to_string(S + 1) + ".bin";
+        const std::string Name =
+            "slot-" + std::string(S + 1 < 10 ? "0" : "") + std::to_string(S + 1) + ".bin";
         Ok = WriteBytes(D / Name, Box.Storage().Sector(S), Error);
     }
     return Ok && WriteBytes(D / "fixture-flash.bin", Box.Fixture().Flash(), Error) &&
@@ -60,7 +60,8 @@ bool DumpState(BoxSim& Box, const std::string& Dir, std::string& Error) {
            WriteBytes(D / "dmx-channels.bin", Box.Line().Channels(), Error);
 }
 
-bool WriteComMap(const std::string& Folder, int32_t ComNumber, const std::string& DevicePath, std::string& Error) {
+bool WriteComMap(const std::string& Folder, int32_t ComNumber, const std::string& DevicePath,
+                 std::string& Error) {
     const fs::path P = fs::path(Folder) / "ComPorts.txt";
     const std::string Key = "COM" + std::to_string(ComNumber) + "=";
     std::string Kept;

@@ -13,6 +13,7 @@ namespace vortan::sim {
 bool DumpState(BoxSim& Box, const std::string& Dir, std::string& Error);
 
 // Sets "COMn=DevicePath" in Folder/ComPorts.txt, keeping the lines for other ports.
-bool WriteComMap(const std::string& Folder, int32_t ComNumber, const std::string& DevicePath, std::string& Error);
+bool WriteComMap(const std::string& Folder, int32_t ComNumber, const std::string& DevicePath,
+                 std::string& Error);
 
 } // namespace vortan::sim

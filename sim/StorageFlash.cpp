@@ -24,7 +24,8 @@ void StorageFlash::Select(uint8_t Sector) {
 
 bool StorageFlash::Erase() {
     if (Sel < 0) return false;
-    std::fill(Sectors[static_cast<std::size_t>(Sel)].begin(), Sectors[static_cast<std::size_t>(Sel)].end(), 0xFF);
+    std::fill(Sectors[static_cast<std::size_t>(Sel)].begin(), Sectors[static_cast<std::size_t>(Sel)].end(),
+              0xFF);
     return true;
 }
 
@@ -72,7 +73,8 @@ bool StorageFlash::ProgramPage() {
     // when Pos just reached a page boundary.
     const uint32_t Base = (Pos == 0 ? 0 : (Pos - 1) / PAGE * PAGE);
     auto& S = Sectors[static_cast<std::size_t>(Sel)];
-    for (uint32_t I = 0; I < PAGE && Base + I < Size; ++I) S[Base + I] &= PageBuf[I];
+    for (uint32_t I = 0; I < PAGE && Base + I < Size; ++I)
+        S[Base + I] &= PageBuf[I];
     PageBuf.fill(0xFF);
     PageDirty = false;
     return true;
@@ -96,7 +98,8 @@ bool StorageFlash::Check(uint8_t Sector) const {
     const uint32_t Stop = S[1] | (S[2] << 8) | (static_cast<uint32_t>(S[3]) << 16);
     if (HEADER + static_cast<uint64_t>(Stop) >= Size) return false;
     uint8_t Sum = 0;
-    for (uint32_t A = 0; A <= Stop; ++A) Sum = static_cast<uint8_t>(Sum + S[HEADER + A]);
+    for (uint32_t A = 0; A <= Stop; ++A)
+        Sum = static_cast<uint8_t>(Sum + S[HEADER + A]);
     return Sum == S[0];
 }
 

@@ -9,7 +9,7 @@
 namespace vortan::sim {
 
 class StorageFlash {
-public:
+  public:
     static constexpr int SECTORS = 16;
     static constexpr uint32_t PAGE = 256;
 
@@ -19,13 +19,13 @@ public:
 
     // Selects a sector; an out-of-range number leaves none selected.
     void Select(uint8_t Sector);
-    bool Erase();                           // the selected sector
+    bool Erase(); // the selected sector
     bool ResetPosition();
     // Stages one block; returns the box's sum of it.
     uint8_t StageBlock(const uint8_t* Block);
-    bool CommitBlock();                     // the staged block into the page buffer (218)
-    bool SkipBlock();                       // an all-$FF block (221)
-    bool ProgramRest();                     // the partly filled page (220)
+    bool CommitBlock(); // the staged block into the page buffer (218)
+    bool SkipBlock();   // an all-$FF block (221)
+    bool ProgramRest(); // the partly filled page (220)
     // Eight bytes from the position and their sum; bytes past the sector read $FF.
     std::array<uint8_t, 9> ReadGroup();
     // Whether the slot in the sector holds a header whose checksum matches its image bytes.
@@ -39,7 +39,7 @@ public:
     int Selected() const { return Sel; }
     uint32_t Position() const { return Pos; }
 
-private:
+  private:
     bool ProgramPage();
     bool PageFull() const { return Pos % PAGE == 0; }
 

@@ -15,7 +15,7 @@
 namespace vortan::sim {
 
 class PtyServer {
-public:
+  public:
     PtyServer(BoxSim& Box, int32_t Baud) : Box_(Box), ByteUs(Baud > 0 ? 10'000'000 / Baud : 0) {}
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
@@ -27,7 +27,7 @@ public:
     void Run(const volatile std::sig_atomic_t& Stop, volatile std::sig_atomic_t& Dump,
              const std::function<void()>& OnDump);
 
-private:
+  private:
     struct Timed {
         uint8_t Byte;
         int64_t AtUs;
@@ -40,9 +40,9 @@ private:
     BoxSim& Box_;
     int64_t ByteUs;
     int Master = -1;
-    int Slave = -1; // held open so the terminal survives the application closing it
-    std::deque<Timed> In;   // bytes from the host, with the time they finish arriving
-    std::deque<Timed> Out;  // replies, with the time they finish leaving
+    int Slave = -1;        // held open so the terminal survives the application closing it
+    std::deque<Timed> In;  // bytes from the host, with the time they finish arriving
+    std::deque<Timed> Out; // replies, with the time they finish leaving
     int64_t InFreeUs = 0;
     int64_t OutFreeUs = 0;
 };

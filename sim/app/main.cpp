@@ -14,8 +14,12 @@ namespace {
 volatile std::sig_atomic_t StopFlag = 0;
 volatile std::sig_atomic_t DumpFlag = 0;
 
-void OnStop(int) { StopFlag = 1; }
-void OnDump(int) { DumpFlag = 1; }
+void OnStop(int) {
+    StopFlag = 1;
+}
+void OnDump(int) {
+    DumpFlag = 1;
+}
 
 void Catch(int Sig, void (*Handler)(int)) {
     struct sigaction A {};

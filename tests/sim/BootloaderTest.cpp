@@ -12,7 +12,8 @@ using Bytes = std::vector<uint8_t>;
 // A firmware image with a descriptor block that names its version.
 Bytes Firmware(uint8_t Version, std::size_t Size) {
     Bytes F(Size, 0xFF);
-    for (std::size_t A = 0; A < Size; ++A) F[A] = static_cast<uint8_t>(A ^ 0x5C);
+    for (std::size_t A = 0; A < Size; ++A)
+        F[A] = static_cast<uint8_t>(A ^ 0x5C);
     const Bytes Desc{0xA5, 0x55, 0x07, Version, 25, 0xFF, 0xC8, 0xFF, 'N', 'e', 'w', 0};
     std::copy(Desc.begin(), Desc.end(), F.begin() + 0x200);
     return F;
@@ -79,7 +80,8 @@ TEST(SimBoxBootloader, RefusesAPageThatIsEmptyOrRunsOutOfTheApplicationArea) {
     EXPECT_EQ(R.back(), 21);
     // Bytes over three pages at once are refused too.
     H.Send({245});
-    for (int W = 0; W < 200; ++W) H.Send(EncodeWord(1, 2));
+    for (int W = 0; W < 200; ++W)
+        H.Send(EncodeWord(1, 2));
     EXPECT_EQ(H.Ask({248}, 1), (std::vector<int32_t>{21}));
 }
 

@@ -3,9 +3,8 @@
 
 #include "SimHost.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace vortan::sim {
@@ -14,9 +13,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 TEST(SimHandshake, IdentifyAndVersionsReportTheBoxItWasStartedAs) {
-    const struct {
-        int32_t Fw, Bl, Storage;
-    } Cases[] = {{30, 3, 40}, {24, 2, 38}, {255, 0, 40}};
+    const struct { int32_t Fw, Bl, Storage; } Cases[] = {{30, 3, 40}, {24, 2, 38}, {255, 0, 40}};
     for (const auto& C : Cases) {
         SimOptions O;
         O.FirmwareVersion = C.Fw;
@@ -69,7 +66,8 @@ TEST_P(SimIsp, AnswersAndState) {
     O.TargetType = C.Target;
     SimHost H(O);
     auto& Flash = H.Box().Target().Flash();
-    for (std::size_t A = 0; A < Flash.size(); ++A) Flash[A] = static_cast<uint8_t>(A * 7 + (A >> 8));
+    for (std::size_t A = 0; A < Flash.size(); ++A)
+        Flash[A] = static_cast<uint8_t>(A * 7 + (A >> 8));
     ASSERT_TRUE(H.ProgMode());
     H.Send(C.Sent);
     EXPECT_EQ(H.ReadN(C.Replies.size()), C.Replies);
@@ -77,35 +75,53 @@ TEST_P(SimIsp, AnswersAndState) {
     if (C.Check) C.Check(H.Box());
 }
 
-uint8_t Pattern(uint32_t A) { return static_cast<uint8_t>(A * 7 + (A >> 8)); }
+uint8_t Pattern(uint32_t A) {
+    return static_cast<uint8_t>(A * 7 + (A >> 8));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, SimIsp,
     ::testing::Values(
-        IspCase{"ReadAt1234ThenFollowingByteWithoutAddress", 23, {0xF0, 0x34, 0xF1, 0x12, 0xF9, 0x00, 0xD3, 0xD3},
+        IspCase{"ReadAt1234ThenFollowingByteWithoutAddress",
+                23,
+                {0xF0, 0x34, 0xF1, 0x12, 0xF9, 0x00, 0xD3, 0xD3},
                 {Pattern(0x1234), Pattern(0x1235)},
                 [](BoxSim& B) { EXPECT_EQ(B.Target().Address(), 0x1236u); }},
-        IspCase{"PageLoadAt100RepliesTheSum36AndAdvancesBy8", 23,
-                {0xF0, 0x00, 0xF1, 0x01, 0xF9, 0x00, 0xF5, 1, 2, 3, 4, 5, 6, 7, 8}, {36},
+        IspCase{"PageLoadAt100RepliesTheSum36AndAdvancesBy8",
+                23,
+                {0xF0, 0x00, 0xF1, 0x01, 0xF9, 0x00, 0xF5, 1, 2, 3, 4, 5, 6, 7, 8},
+                {36},
                 [](BoxSim& B) { EXPECT_EQ(B.Target().Address(), 0x108u); }},
-        IspCase{"PageOfEightFFRepliesF8", 23, {0xF5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0xF8}, {}},
-        IspCase{"LockBitsOfAnAtmegaAreAWriteInstruction", 20, {0xF4, 0xAC, 0xF1, 0xE0, 0xF0, 0x00, 0xF6, 0xFC}, {6},
+        IspCase{
+            "PageOfEightFFRepliesF8", 23, {0xF5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {0xF8}, {}},
+        IspCase{"LockBitsOfAnAtmegaAreAWriteInstruction",
+                20,
+                {0xF4, 0xAC, 0xF1, 0xE0, 0xF0, 0x00, 0xF6, 0xFC},
+                {6},
                 [](BoxSim& B) {
                     EXPECT_EQ(B.Target().LockBits(), 0xFC);
                     ASSERT_EQ(B.Target().Instructions().size(), 1u);
                     EXPECT_EQ(B.Target().Instructions()[0], (std::array<uint8_t, 4>{0xAC, 0xE0, 0x00, 0xFC}));
                 }},
-        IspCase{"LockBitsOfAClassicPart", 5, {0xF3, 0xFC}, {6},
+        IspCase{"LockBitsOfAClassicPart",
+                5,
+                {0xF3, 0xFC},
+                {6},
                 [](BoxSim& B) { EXPECT_EQ(B.Target().LockBits(), 0xFC); }},
-        IspCase{"ThreeFuseWritesKeepInstructionBytesOneAndThree", 25,
-                {0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, 0xE4, 0xF1, 0xA8, 0xF6, 0xD9, 0xF1, 0xA4, 0xF6, 0xFD},
-                {6, 6, 6},
-                [](BoxSim& B) {
-                    EXPECT_EQ(B.Target().FuseLow(), 0xE4);
-                    EXPECT_EQ(B.Target().FuseHigh(), 0xD9);
-                    EXPECT_EQ(B.Target().FuseExt(), 0xFD);
-                }},
-        IspCase{"LedCodeOfTheOlderProgrammerIsTakenSilently", 23, {0xE3, 0x24}, {},
+        IspCase{
+            "ThreeFuseWritesKeepInstructionBytesOneAndThree",
+            25,
+            {0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, 0xE4, 0xF1, 0xA8, 0xF6, 0xD9, 0xF1, 0xA4, 0xF6, 0xFD},
+            {6, 6, 6},
+            [](BoxSim& B) {
+                EXPECT_EQ(B.Target().FuseLow(), 0xE4);
+                EXPECT_EQ(B.Target().FuseHigh(), 0xD9);
+                EXPECT_EQ(B.Target().FuseExt(), 0xFD);
+            }},
+        IspCase{"LedCodeOfTheOlderProgrammerIsTakenSilently",
+                23,
+                {0xE3, 0x24},
+                {},
                 [](BoxSim& B) { EXPECT_EQ(B.Application().LastLed(), 0x24); }}),
     [](const auto& Info) { return Info.param.Name; });
 
@@ -166,7 +182,8 @@ TEST(SimTargetFlash, PagesOfAnAtmega16LandWhereTheLoadsPointed) {
         if (First) Cmd = {0xF0, 0x00, 0xF1, 0x00, 0xF9, 0x00};
         First = false;
         Cmd.push_back(0xF5);
-        for (uint32_t I = 0; I < 8; ++I) Cmd.push_back(static_cast<uint8_t>(Adr + I));
+        for (uint32_t I = 0; I < 8; ++I)
+            Cmd.push_back(static_cast<uint8_t>(Adr + I));
         H.Send(Cmd);
         H.Read();
         if (((Adr + 8) & 127) == 0) {
@@ -176,7 +193,8 @@ TEST(SimTargetFlash, PagesOfAnAtmega16LandWhereTheLoadsPointed) {
     EXPECT_EQ(H.Ask({0xD8}, 1), (std::vector<int32_t>{6}));
     EXPECT_EQ(H.Box().Target().PageWrites(), 3);
     const auto& Flash = H.Box().Target().Flash();
-    for (uint32_t A = 0; A < 304; ++A) ASSERT_EQ(Flash[A], static_cast<uint8_t>(A)) << A;
+    for (uint32_t A = 0; A < 304; ++A)
+        ASSERT_EQ(Flash[A], static_cast<uint8_t>(A)) << A;
     EXPECT_EQ(Flash[304], 0xFF);
 }
 

@@ -10,9 +10,9 @@ namespace {
 TEST(SimCommandLine, OptionsReachTheBoxAndBadValuesAreRefused) {
     ServerOptions O;
     std::string Err;
-    ASSERT_TRUE(ParseCommandLine({"--firmware", "24", "--storage", "38", "--target", "absent", "--start-in-bootloader",
-                                  "--wrong-echo", "3:5", "--drop-reply", "7", "--baud", "115200", "--com", "3",
-                                  "--folder", "dir"},
+    ASSERT_TRUE(ParseCommandLine({"--firmware", "24", "--storage", "38", "--target", "absent",
+                                  "--start-in-bootloader", "--wrong-echo", "3:5", "--drop-reply", "7",
+                                  "--baud", "115200", "--com", "3", "--folder", "dir"},
                                  O, Err))
         << Err;
     EXPECT_EQ(O.Box.FirmwareVersion, 24);
@@ -26,7 +26,7 @@ TEST(SimCommandLine, OptionsReachTheBoxAndBadValuesAreRefused) {
     EXPECT_EQ(O.ComNumber, 3);
 
     const std::vector<std::vector<std::string>> Bad = {
-        {"--firmware", "256"}, {"--target", "99"}, {"--target", "23x"}, {"--com", "11", "--folder", "d"},
+        {"--firmware", "256"}, {"--target", "99"},    {"--target", "23x"}, {"--com", "11", "--folder", "d"},
         {"--com", "3"},        {"--wrong-echo", "0"}, {"--baud"},          {"--frobnicate", "1"}};
     for (const auto& Args : Bad) {
         ServerOptions B;
@@ -37,9 +37,10 @@ TEST(SimCommandLine, OptionsReachTheBoxAndBadValuesAreRefused) {
 }
 
 TEST(SimCommandLine, HelpNamesEveryOption) {
-    for (const char* Opt : {"--firmware", "--bootloader-version", "--storage", "--start-in-bootloader", "--no-delays",
-                            "--target", "--fixture-type", "--fixture-cpu", "--fixture-version", "--baud", "--com",
-                            "--folder", "--drop-reply", "--wrong-echo", "--silent-target", "--silent-after", "--dump"})
+    for (const char* Opt :
+         {"--firmware", "--bootloader-version", "--storage", "--start-in-bootloader", "--no-delays",
+          "--target", "--fixture-type", "--fixture-cpu", "--fixture-version", "--baud", "--com", "--folder",
+          "--drop-reply", "--wrong-echo", "--silent-target", "--silent-after", "--dump"})
         EXPECT_NE(HelpText().find(Opt), std::string::npos) << Opt;
 }
 

@@ -26,21 +26,23 @@ void Tunnel(SimHost& H, const Bytes& Line) {
 // Holds a frame on the line for Ms with the output on, then switches it off.
 void Transmit(SimHost& H, const Bytes& First7, int64_t Ms) {
     H.Send({205});
-    for (int32_t A = 0; A < 512; ++A) SetChannel(H, A, A < static_cast<int32_t>(First7.size()) ? First7[A] : 0);
+    for (int32_t A = 0; A < 512; ++A)
+        SetChannel(H, A, A < static_cast<int32_t>(First7.size()) ? First7[A] : 0);
     H.Send({197});
     H.Clk.SleepMs(Ms);
     H.Send({196});
 }
 
 void WaitForEmptyTunnel(SimHost& H) {
-    for (int I = 0; I < 1000 && H.Ask({199}, 1)[0] > 0; ++I) H.Clk.SleepMs(1);
+    for (int I = 0; I < 1000 && H.Ask({199}, 1)[0] > 0; ++I)
+        H.Clk.SleepMs(1);
 }
 
 TEST(SimDmx, DataBytesCarryTheirEighthBitInTheCommandAndTheAddressAdvances) {
     SimHost H;
-    H.Send({224, 0, 235, 0, 237, 72});           // 200 at channel 1
-    H.Send({224, 10, 235, 0, 236, 5, 236, 6});   // 5 and 6 at 11 and 12
-    H.Send({224, 44, 235, 2, 236, 1});           // 1 at address 300
+    H.Send({224, 0, 235, 0, 237, 72});         // 200 at channel 1
+    H.Send({224, 10, 235, 0, 236, 5, 236, 6}); // 5 and 6 at 11 and 12
+    H.Send({224, 44, 235, 2, 236, 1});         // 1 at address 300
     const auto& Ch = H.Box().Line().Channels();
     EXPECT_EQ(Ch[0], 200);
     EXPECT_EQ(Ch[10], 5);
@@ -100,9 +102,11 @@ void UpdateFixture(SimHost& H, uint8_t Type, uint8_t V1, uint8_t V2, const Bytes
     Tunnel(H, {245});
     for (std::size_t Page = 0; Page < Image.size(); Page += static_cast<std::size_t>(PageBytes)) {
         for (int W = 0; W < PageBytes; W += 2) {
-            Tunnel(H, EncodeWord(Image[Page + static_cast<std::size_t>(W)], Image[Page + static_cast<std::size_t>(W) + 1]));
+            Tunnel(H, EncodeWord(Image[Page + static_cast<std::size_t>(W)],
+                                 Image[Page + static_cast<std::size_t>(W) + 1]));
             if ((W / 2 + 1) % 8 == 0)
-                while (H.Ask({199}, 1)[0] > 38) H.Clk.SleepMs(5);
+                while (H.Ask({199}, 1)[0] > 38)
+                    H.Clk.SleepMs(5);
         }
         WaitForEmptyTunnel(H);
         H.Clk.SleepMs(50);
@@ -118,7 +122,8 @@ void UpdateFixture(SimHost& H, uint8_t Type, uint8_t V1, uint8_t V2, const Bytes
 
 Bytes FixtureImage() {
     Bytes I(3 * 64);
-    for (std::size_t A = 0; A < I.size(); ++A) I[A] = static_cast<uint8_t>(A * 31 + 200);
+    for (std::size_t A = 0; A < I.size(); ++A)
+        I[A] = static_cast<uint8_t>(A * 31 + 200);
     return I;
 }
 

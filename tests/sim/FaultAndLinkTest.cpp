@@ -31,7 +31,8 @@ TEST(SimFaults, EachFaultShowsWhereItWasAsked) {
     SimHost E(Echo);
     std::vector<uint8_t> Block(33, 0x01);
     Block[0] = 231;
-    for (int I = 0; I < 5; ++I) EXPECT_EQ(E.Ask(Block, 1), (std::vector<int32_t>{33}));
+    for (int I = 0; I < 5; ++I)
+        EXPECT_EQ(E.Ask(Block, 1), (std::vector<int32_t>{33}));
     EXPECT_EQ(E.Ask(Block, 1), (std::vector<int32_t>{32}));
 }
 

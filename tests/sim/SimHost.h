@@ -19,11 +19,13 @@ struct SimHost {
     int32_t Read(int32_t TimeoutMs = 500) { return Link.ReadByte(TimeoutMs); }
     std::vector<int32_t> ReadN(std::size_t N, int32_t TimeoutMs = 500) {
         std::vector<int32_t> R;
-        for (std::size_t I = 0; I < N; ++I) R.push_back(Read(TimeoutMs));
+        for (std::size_t I = 0; I < N; ++I)
+            R.push_back(Read(TimeoutMs));
         return R;
     }
     // Sends a command and collects what comes back within a short wait.
-    std::vector<int32_t> Ask(const std::vector<uint8_t>& Bytes, std::size_t Replies, int32_t TimeoutMs = 500) {
+    std::vector<int32_t> Ask(const std::vector<uint8_t>& Bytes, std::size_t Replies,
+                             int32_t TimeoutMs = 500) {
         Send(Bytes);
         return ReadN(Replies, TimeoutMs);
     }

@@ -3,7 +3,6 @@
 #include "SimHost.h"
 
 #include <gtest/gtest.h>
-
 #include <numeric>
 
 namespace vortan::sim {
@@ -17,14 +16,17 @@ Bytes SlotStream(const Bytes& Image, uint8_t Version, const std::string& Title) 
     const uint32_t M = (Stop + 40) | 31;
     Bytes S(M + 33, 0xFF);
     uint8_t Sum = 0;
-    for (uint8_t B : Image) Sum = static_cast<uint8_t>(Sum + B);
+    for (uint8_t B : Image)
+        Sum = static_cast<uint8_t>(Sum + B);
     S[0] = Sum;
     S[1] = Stop & 0xFF;
     S[2] = (Stop >> 8) & 0xFF;
     S[3] = (Stop >> 16) & 0xFF;
     S[8] = Version;
-    for (std::size_t I = 0; I < 24; ++I) S[16 + I] = I < Title.size() ? static_cast<uint8_t>(Title[I]) : ' ';
-    for (std::size_t A = 0; A < Image.size() && 40 + A < S.size(); ++A) S[40 + A] = Image[A];
+    for (std::size_t I = 0; I < 24; ++I)
+        S[16 + I] = I < Title.size() ? static_cast<uint8_t>(Title[I]) : ' ';
+    for (std::size_t A = 0; A < Image.size() && 40 + A < S.size(); ++A)
+        S[40 + A] = Image[A];
     return S;
 }
 
@@ -36,7 +38,8 @@ bool WriteSlot(SimHost& H, uint8_t Sector, const Bytes& Stream, bool FinishPage 
     if (H.Read() != 6) return false;
     H.Send({228, Sector});
     for (std::size_t Off = 0; Off < Stream.size(); Off += 32) {
-        const Bytes Block(Stream.begin() + static_cast<long>(Off), Stream.begin() + static_cast<long>(Off) + 32);
+        const Bytes Block(Stream.begin() + static_cast<long>(Off),
+                          Stream.begin() + static_cast<long>(Off) + 32);
         if (std::all_of(Block.begin(), Block.end(), [](uint8_t B) { return B == 0xFF; })) {
             if (H.Ask({221}, 1)[0] != 6) return false;
             continue;
@@ -53,7 +56,8 @@ bool WriteSlot(SimHost& H, uint8_t Sector, const Bytes& Stream, bool FinishPage 
 
 Bytes Image(std::size_t N) {
     Bytes I(N);
-    for (std::size_t A = 0; A < N; ++A) I[A] = static_cast<uint8_t>(A * 13 + 1);
+    for (std::size_t A = 0; A < N; ++A)
+        I[A] = static_cast<uint8_t>(A * 13 + 1);
     return I;
 }
 
@@ -61,7 +65,8 @@ TEST(SimStorage, BlockWriteEchoesTheLow8BitsOfItsSum) {
     SimHost H;
     Bytes Block(32, 0);
     // 0x1234 = 31 * 0x91 + 0x25
-    for (std::size_t I = 0; I < 31; ++I) Block[I] = 0x91;
+    for (std::size_t I = 0; I < 31; ++I)
+        Block[I] = 0x91;
     Block[31] = 0x1234 - 31 * 0x91;
     Bytes Cmd{228, 0, 217};
     H.Send(Cmd);
@@ -85,7 +90,8 @@ TEST(SimStorage, WrittenSlotPassesTheCheckAndReadsBackInGroups) {
         SimHost H(O);
         Bytes Img = Image(C.ImageSize);
         // A stretch of erased bytes so that skip blocks occur inside the image.
-        for (std::size_t A = 100; A < 300 && A < Img.size(); ++A) Img[A] = 0xFF;
+        for (std::size_t A = 100; A < 300 && A < Img.size(); ++A)
+            Img[A] = 0xFF;
         const Bytes Stream = SlotStream(Img, 3, "Test");
         ASSERT_TRUE(WriteSlot(H, C.Sector, Stream));
         EXPECT_EQ(H.Ask({217}, 1), (std::vector<int32_t>{6}));

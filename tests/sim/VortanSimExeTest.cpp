@@ -1,14 +1,13 @@
 // The vortan-sim executable over a real pseudo-terminal, opened with plain termios the way any
 // serial program would. Every wait is bounded; the process is ended at the end of each test.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -24,11 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class SimProcess {
-public:
+  public:
     explicit SimProcess(std::vector<std::string> Args) {
         Args.insert(Args.begin(), VORTAN_SIM_EXE);
         std::vector<char*> Argv;
-        for (auto& A : Args) Argv.push_back(A.data());
+        for (auto& A : Args)
+            Argv.push_back(A.data());
         Argv.push_back(nullptr);
         int Pipe[2];
         if (pipe(Pipe) != 0) return;
@@ -76,7 +76,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     pid_t Pid = -1;
     int Out = -1;
 };
@@ -155,7 +155,8 @@ TEST(VortanSimExe, DumpsItsStateOnTermination) {
     std::string Low;
     std::getline(Fuses, Low);
     EXPECT_EQ(Low, "low=E1");
-    for (const char* F : {"slot-01.bin", "slot-16.bin", "fixture-flash.bin", "box-firmware.bin", "dmx-channels.bin"})
+    for (const char* F :
+         {"slot-01.bin", "slot-16.bin", "fixture-flash.bin", "box-firmware.bin", "dmx-channels.bin"})
         EXPECT_TRUE(fs::exists(Dir / F)) << F;
     EXPECT_EQ(fs::file_size(Dir / "slot-16.bin"), 512u * 1024u);
     fs::remove_all(Dir);
