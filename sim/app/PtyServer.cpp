@@ -68,8 +68,11 @@ void PtyServer::ReadHost(int64_t NowUs) {
         const ssize_t N = read(Master, Buf, sizeof Buf);
         if (N <= 0) return;
         for (ssize_t I = 0; I < N; ++I) {
+            // The box acts on a byte at once; what the wire time changes is when its replies can
+            // leave: not before the byte itself would have finished arriving.
             InFreeUs = std::max(InFreeUs, NowUs) + ByteUs;
-            In.push_back({Buf[I], InFreeUs});
+            Box_.Feed(Buf[I]);
+            TakeReplies(NowUs, InFreeUs);
         }
     }
 }
@@ -84,11 +87,6 @@ void PtyServer::TakeReplies(int64_t NowUs, int64_t SinceUs) {
 }
 
 void PtyServer::Step(int64_t NowUs) {
-    while (!In.empty() && In.front().AtUs <= NowUs) {
-        Box_.Feed(In.front().Byte);
-        TakeReplies(NowUs, In.front().AtUs);
-        In.pop_front();
-    }
     Box_.Advance();
     TakeReplies(NowUs, 0);
     while (!Out.empty() && Out.front().AtUs <= NowUs) {
@@ -100,12 +98,11 @@ void PtyServer::Step(int64_t NowUs) {
 
 void PtyServer::Wait(int64_t NowUs) {
     int64_t Next = NowUs + IDLE_TICK_US;
-    if (!In.empty()) Next = std::min(Next, In.front().AtUs);
     if (!Out.empty()) Next = std::min(Next, Out.front().AtUs);
     if (Box_.HasReply()) Next = std::min(Next, Box_.NextReplyDueMs() * 1000);
     const int64_t Left = Next - NowUs;
     if (Left <= 0) return;
-    if (Left < FINE_WAIT_US && (!In.empty() || !Out.empty())) {
+    if (Left < FINE_WAIT_US && !Out.empty()) {
         // Sleep most of the way, then spin the last stretch: a sleep overshoots by tens of
         // microseconds, which would be most of a byte time at 115200 baud.
         if (Left > SPIN_US) {

@@ -1,8 +1,8 @@
 #pragma once
 // Serves the simulated box on the master side of a pseudo-terminal. The slave side is a serial
 // device like any other for the application. With a baud rate, bytes take their UART time in
-// both directions (10 bit times each): the box sees a byte only when it would have arrived, and
-// a reply reaches the terminal only when it would have been sent.
+// both directions (10 bit times each): a reply reaches the terminal only when the bytes before
+// it would have crossed the wire to the box and the reply would have crossed it back.
 
 #include "sim/BoxSim.h"
 
