@@ -114,8 +114,8 @@ fs::path TempDir(const std::string& Name) {
 
 TEST(VortanSimExe, HandshakeOverThePtyAndTheComMap) {
     const fs::path Folder = TempDir("vortan-sim-com");
-    SimProcess Sim({"--firmware", "27", "--storage", "38", "--baud", "115200", "--com", "4", "--folder",
-                    Folder.string()});
+    SimProcess Sim(
+        {"--firmware", "27", "--storage", "38", "--baud", "9600", "--com", "4", "--folder", Folder.string()});
     const std::string Path = Sim.FirstLine();
     ASSERT_FALSE(Path.empty());
     std::ifstream Map(Folder / "ComPorts.txt");
@@ -124,8 +124,11 @@ TEST(VortanSimExe, HandshakeOverThePtyAndTheComMap) {
     EXPECT_EQ(Line, "COM4=" + Path);
     const int Fd = OpenRaw(Path);
     ASSERT_GE(Fd, 0);
+    // At 9600 baud the 14 bytes there and the reply back take at least 15 ms on the wire.
+    const auto Start = std::chrono::steady_clock::now();
     EXPECT_EQ(Ask(Fd, {192, 192, 192, 192, 170, 85, 90, 165, 192, 192, 192, 192, 192, 193}, 1),
               (std::vector<int>{164}));
+    EXPECT_GE(std::chrono::steady_clock::now() - Start, std::chrono::microseconds(15 * 1042));
     EXPECT_EQ(Ask(Fd, {194}, 3), (std::vector<int>{27, 3, 38}));
     close(Fd);
     // The application opens and closes the port per command: the box must still be there.
