@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -11,13 +12,12 @@ ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::s
     Out.clear();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(Name.c_str(), "rb"), &std::fclose);
     if (!F) return ReadStatus::OpenFailed;
-    // The size is only a hint for the buffer: a directory or a device reports sizes that are
-    // no byte count, so the file is read until its end and never trusted beyond MaxBytes.
-    long Hint = 0;
-    if (std::fseek(F.get(), 0, SEEK_END) == 0) Hint = std::ftell(F.get());
-    if (std::fseek(F.get(), 0, SEEK_SET) != 0) Hint = 0;
+    // The size is only a hint for the buffer (a folder or a device has none), so the file is read
+    // until its end and never kept beyond MaxBytes.
+    std::error_code Ec;
+    const std::uintmax_t Hint = std::filesystem::file_size(Name, Ec);
     try {
-        std::size_t Want = Hint > 0 ? std::min(static_cast<std::size_t>(Hint), MaxBytes) : 0;
+        std::size_t Want = Ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(Hint, MaxBytes));
         std::size_t Have = 0;
         for (;;) {
             if (Want <= Have) Want = std::min(Have + (std::size_t{1} << 16), MaxBytes);
