@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 
-#include <gtest/gtest.h>
-
 class TempDirTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string Pattern = (std::filesystem::temp_directory_path() / "vortan-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);

@@ -12,8 +12,8 @@ const char* const USAGE =
     "(info reads bin unless told otherwise)\n";
 
 std::optional<int32_t> ParseFormat(const std::string& Text) {
-    static constexpr std::array<const char*, 9> NAMES{"bin", "hexdump", "ihex",  "ihex-ext", "tek",
-                                                      "tek-ext", "s1",     "s2",    "s3"};
+    static constexpr std::array<const char*, 9> NAMES{"bin",     "hexdump", "ihex", "ihex-ext", "tek",
+                                                      "tek-ext", "s1",      "s2",   "s3"};
     for (std::size_t I = 0; I < NAMES.size(); ++I) {
         if (Text == NAMES[I] || Text == std::to_string(I)) return static_cast<int32_t>(I);
     }
@@ -53,8 +53,10 @@ std::optional<CliArgs> ParseArgs(const std::vector<std::string>& Args) {
         return Value;
     };
     if (const auto Lang = Take("--lang")) {
-        if (*Lang == "de") A.Language = 1;
-        else if (*Lang != "en") return std::nullopt;
+        if (*Lang == "de")
+            A.Language = 1;
+        else if (*Lang != "en")
+            return std::nullopt;
     }
 
     if (A.Cmd == Command::Info) {

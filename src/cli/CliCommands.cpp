@@ -1,9 +1,9 @@
 #include "cli/CliCommands.h"
 
-#include <ostream>
-
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
+
+#include <ostream>
 
 namespace vortan::cli {
 namespace {
@@ -15,7 +15,9 @@ void Line(std::string& Out, const char* Name, const std::string& Value) {
     Out += '\n';
 }
 
-void Line(std::string& Out, const char* Name, int32_t Value) { Line(Out, Name, std::to_string(Value)); }
+void Line(std::string& Out, const char* Name, int32_t Value) {
+    Line(Out, Name, std::to_string(Value));
+}
 
 } // namespace
 

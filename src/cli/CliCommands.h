@@ -1,11 +1,11 @@
 #pragma once
 // The commands of vortan-cli over the core's memory image and format dispatch.
 
-#include <iosfwd>
-#include <string>
-
 #include "cli/CliArgs.h"
 #include "image/MemRout.h"
+
+#include <iosfwd>
+#include <string>
 
 namespace vortan::cli {
 

@@ -1,9 +1,9 @@
 // vortan-cli: shows what an object file holds and converts between the object-file formats.
-#include <iostream>
-#include <vector>
-
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+
+#include <iostream>
+#include <vector>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> Args(argv + 1, argv + argc);

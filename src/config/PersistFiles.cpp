@@ -1,12 +1,12 @@
 #include "config/PersistFiles.h"
 
+#include "config/ProzFileAss.h"
+#include "formats/FileText.h"
+
 #include <cstdio>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include "config/ProzFileAss.h"
-#include "formats/FileText.h"
 
 namespace vortan {
 namespace {
@@ -51,7 +51,8 @@ bool ReadAll(std::FILE* F, std::string& Out) {
 } // namespace
 
 std::string HistoryLine(const std::string& AktFileName, const std::tm& When) {
-    return "Prog-Datum/Zeit : " + TimeText("%x", When) + "/" + TimeText("%X", When) + "  Datei : " + AktFileName;
+    return "Prog-Datum/Zeit : " + TimeText("%x", When) + "/" + TimeText("%X", When) +
+           "  Datei : " + AktFileName;
 }
 
 std::string LogLine(const std::string& Txt, int32_t Data) {

@@ -2,12 +2,12 @@
 // History, log and processor-file association files beside the program.
 // Write failures are returned to the caller; they never end the program.
 
+#include "config/CoTypVar.h"
+#include "config/ProgramFolder.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
-
-#include "config/CoTypVar.h"
-#include "config/ProgramFolder.h"
 
 namespace vortan {
 

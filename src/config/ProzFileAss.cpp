@@ -14,12 +14,14 @@ constexpr std::size_t FE_OFS = 172;
 
 void PutInt(ProzFileAssBytes& B, std::size_t Ofs, int32_t V) {
     const auto U = static_cast<uint32_t>(V);
-    for (std::size_t I = 0; I < 4; ++I) B[Ofs + I] = static_cast<char>((U >> (8 * I)) & 0xFF);
+    for (std::size_t I = 0; I < 4; ++I)
+        B[Ofs + I] = static_cast<char>((U >> (8 * I)) & 0xFF);
 }
 
 int32_t GetInt(std::string_view R, std::size_t Ofs) {
     uint32_t U = 0;
-    for (std::size_t I = 0; I < 4; ++I) U |= static_cast<uint32_t>(static_cast<uint8_t>(R[Ofs + I])) << (8 * I);
+    for (std::size_t I = 0; I < 4; ++I)
+        U |= static_cast<uint32_t>(static_cast<uint8_t>(R[Ofs + I])) << (8 * I);
     return static_cast<int32_t>(U);
 }
 

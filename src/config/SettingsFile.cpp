@@ -98,7 +98,8 @@ void SetDefaultData(Settings& S, const ProgramFolder& Folder) {
     S.AktPort = 1;
     S.Baud = 115200;
     S.Language = DEUTSCH;
-    for (std::string& Name : S.FileNameAry) Name.clear();
+    for (std::string& Name : S.FileNameAry)
+        Name.clear();
     S.Dummy1 = 0;
     S.KestoCrmPrtNr = 2;
     S.AktVlSerNr = 1000;
@@ -177,9 +178,12 @@ void SetAktFileInQuickList(Settings& S) {
     constexpr std::size_t N = QUICK_LIST_LEN;
     // Remove an entry of the same name; the last entry stays and is pushed out below.
     std::size_t I = 0;
-    while (I < N && S.FileNameAry[I] != S.AktFileName) ++I;
-    for (; I + 1 < N; ++I) Copy(I, I + 1);
-    for (std::size_t J = N - 1; J > 0; --J) Copy(J, J - 1);
+    while (I < N && S.FileNameAry[I] != S.AktFileName)
+        ++I;
+    for (; I + 1 < N; ++I)
+        Copy(I, I + 1);
+    for (std::size_t J = N - 1; J > 0; --J)
+        Copy(J, J - 1);
     S.FileNameAry[0] = S.AktFileName;
     S.FileFormatAry[0] = S.FileFormat;
     S.ProzTypAry[0] = S.ProzTyp;

@@ -1,11 +1,11 @@
 #pragma once
 // "DefaultW.dat": the settings kept between runs, and the quick-list update.
 
-#include <string>
-#include <string_view>
-
 #include "config/CoTypVar.h"
 #include "config/ProgramFolder.h"
+
+#include <string>
+#include <string_view>
 
 namespace vortan {
 

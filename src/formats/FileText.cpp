@@ -41,7 +41,8 @@ std::optional<std::string_view> LineReader::Next() {
     if (End == std::string_view::npos) {
         Rest = {};
     } else {
-        const std::size_t Skip = (Rest[End] == '\r' && End + 1 < Rest.size() && Rest[End + 1] == '\n') ? 2 : 1;
+        const std::size_t Skip =
+            (Rest[End] == '\r' && End + 1 < Rest.size() && Rest[End + 1] == '\n') ? 2 : 1;
         Rest.remove_prefix(End + Skip);
     }
     return Line.substr(0, MAX_LINE);

@@ -1,17 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
+#include "../TempDir.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
-
-#include "../TempDir.h"
 
 namespace {
 
 class CliTest : public TempDirTest {
-protected:
+  protected:
     struct Run {
         int Status;
         std::string Out;
@@ -21,7 +19,8 @@ protected:
     // Runs vortan-cli with the arguments, each quoted for the shell.
     Run Cli(const std::vector<std::string>& Args) const {
         std::string Cmd = "'" + std::string(VORTAN_CLI) + "'";
-        for (const auto& A : Args) Cmd += " '" + A + "'";
+        for (const auto& A : Args)
+            Cmd += " '" + A + "'";
         Cmd += " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
         const int Raw = std::system(Cmd.c_str());
         return {WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, ReadBytes("stdout"), ReadBytes("stderr")};
@@ -68,9 +67,11 @@ TEST_F(CliTest, TheDemoImageCarriesADescriptor) {
 
 TEST_F(CliTest, ConvertBinToHexDumpAndBackIsByteForByte) {
     std::string Image;
-    for (int I = 0; I < 5000; ++I) Image.push_back(static_cast<char>((I * 31 + I / 256) & 0xFF));
+    for (int I = 0; I < 5000; ++I)
+        Image.push_back(static_cast<char>((I * 31 + I / 256) & 0xFF));
     WriteBytes("in.bin", Image);
-    ASSERT_EQ(Cli({"convert", Path("in.bin"), "--from", "bin", Path("mid.txt"), "--to", "hexdump"}).Status, 0);
+    ASSERT_EQ(Cli({"convert", Path("in.bin"), "--from", "bin", Path("mid.txt"), "--to", "hexdump"}).Status,
+              0);
     EXPECT_EQ(ReadBytes("mid.txt").substr(0, 10), "000000    ");
     const Run R = Cli({"convert", "--to", "0", Path("mid.txt"), Path("out.bin"), "--from", "1"});
     ASSERT_EQ(R.Status, 0) << R.Err;
@@ -113,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"convert", "a.bin", "--from", "bin", "b.txt"},
                       std::vector<std::string>{"convert", "a.bin", "b.txt", "--to", "s3"},
                       std::vector<std::string>{"convert", "a.bin", "--from", "bin", "--to", "s3"},
-                      std::vector<std::string>{"convert", "a", "--from", "bin", "b", "--to", "s3", "--format", "1"}));
+                      std::vector<std::string>{"convert", "a", "--from", "bin", "b", "--to", "s3", "--format",
+                                               "1"}));
 
 } // namespace

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "config/Catalogue.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace vortan;
 
@@ -45,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{250, "Generic CPU 16KB", 16384, 64, false}));
 
 TEST(Catalogue, GenericSizesDoubleDownwardsAndOnlyTheNamedPartsHaveExtendedFuses) {
-    for (int32_t K = 0; K <= 12; ++K) EXPECT_EQ(GetProzSizeInByte(250 - K), 16384 << K) << "code " << 250 - K;
+    for (int32_t K = 0; K <= 12; ++K)
+        EXPECT_EQ(GetProzSizeInByte(250 - K), 16384 << K) << "code " << 250 - K;
     for (int32_t Code = -1; Code <= 255; ++Code) {
         const bool Want = Code == 24 || Code == 25 || (Code >= 29 && Code <= 34);
         EXPECT_EQ(GetProzExFuse(Code), Want) << "code " << Code;

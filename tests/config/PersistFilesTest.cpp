@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <clocale>
-#include <string>
+#include "config/PersistFiles.h"
 
 #include "../TempDir.h"
-#include "config/PersistFiles.h"
 #include "config/ProzFileAss.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace vortan;
 
 namespace {
 
 class PersistFilesTest : public TempDirTest {
-protected:
+  protected:
     ProgramFolder Folder() const { return {Dir}; }
 
     Settings Current(const std::string& Name, int32_t FuseLow) const {
@@ -31,7 +31,8 @@ protected:
 
 std::string LittleEndian(uint32_t V) {
     std::string Out;
-    for (int I = 0; I < 4; ++I) Out.push_back(static_cast<char>((V >> (8 * I)) & 0xFF));
+    for (int I = 0; I < 4; ++I)
+        Out.push_back(static_cast<char>((V >> (8 * I)) & 0xFF));
     return Out;
 }
 
@@ -132,7 +133,8 @@ TEST_F(PersistFilesTest, ACutOffTailIsNoRecordAndIsOverwrittenByTheNextOne) {
     TProzFileAss Tail;
     Tail.FN = "/fw/b.hex";
     const auto TailRec = EncodeProzFileAss(Tail);
-    WriteBytes("PrFileAssW.TXT", std::string(Rec.begin(), Rec.end()) + std::string(TailRec.begin(), TailRec.begin() + 100));
+    WriteBytes("PrFileAssW.TXT",
+               std::string(Rec.begin(), Rec.end()) + std::string(TailRec.begin(), TailRec.begin() + 100));
 
     Settings S;
     S.AktFileName = "/fw/b.hex";

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "config/SettingsFile.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "config/SettingsFile.h"
 
 using namespace vortan;
 
@@ -11,7 +10,8 @@ namespace {
 
 std::vector<std::string> Names(int From, int To) {
     std::vector<std::string> Out;
-    for (int I = From; I <= To; ++I) Out.push_back("F" + std::to_string(I));
+    for (int I = From; I <= To; ++I)
+        Out.push_back("F" + std::to_string(I));
     return Out;
 }
 
@@ -52,12 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
                       QuickCase{"FirstStaysFirst", {"A", "B", "C"}, "A", {"A", "B", "C"}},
                       QuickCase{"NewNameGoesOnTop", {"A", "B", "C"}, "D", {"D", "A", "B", "C"}},
                       QuickCase{"ComparisonIsCaseSensitive", {"A", "B"}, "a", {"a", "A", "B"}},
-                      QuickCase{"FullListDropsTheOldest", Names(1, 20), "N", [] {
+                      QuickCase{"FullListDropsTheOldest", Names(1, 20), "N",
+                                [] {
                                     auto V = Names(1, 19);
                                     V.insert(V.begin(), "N");
                                     return V;
                                 }()},
-                      QuickCase{"LastOfAFullListMovesUp", Names(1, 20), "F20", [] {
+                      QuickCase{"LastOfAFullListMovesUp", Names(1, 20), "F20",
+                                [] {
                                     auto V = Names(1, 19);
                                     V.insert(V.begin(), "F20");
                                     return V;

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "config/SettingsFile.h"
 
 #include "../TempDir.h"
-#include "config/SettingsFile.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace vortan;
 
@@ -12,12 +12,13 @@ namespace {
 
 std::string Lines(const std::vector<std::string>& L) {
     std::string Out;
-    for (const auto& Line : L) Out += Line + "\r\n";
+    for (const auto& Line : L)
+        Out += Line + "\r\n";
     return Out;
 }
 
 class SettingsFileTest : public TempDirTest {
-protected:
+  protected:
     ProgramFolder Folder() const { return {Dir}; }
     std::string FolderText() const { return (Dir / "").string(); }
 };
@@ -27,9 +28,11 @@ TEST_F(SettingsFileTest, FirstStartWritesTheDefaultsAsNinetyFourLines) {
     LoadDefaultData(S, Folder());
 
     std::vector<std::string> Want = {"1", "", "2", "5", "0", "0", "115200", "1"};
-    for (int I = 0; I < 8; ++I) Want.insert(Want.end(), {"", "0", "0", "0"});
+    for (int I = 0; I < 8; ++I)
+        Want.insert(Want.end(), {"", "0", "0", "0"});
     Want.insert(Want.end(), {FolderText(), "239", "217", "255"});
-    for (int I = 0; I < 12; ++I) Want.insert(Want.end(), {"", "0", "0", "0"});
+    for (int I = 0; I < 12; ++I)
+        Want.insert(Want.end(), {"", "0", "0", "0"});
     Want.insert(Want.end(), {"2", "1000"});
     ASSERT_EQ(Want.size(), 94u);
     EXPECT_EQ(ReadBytes("DefaultW.dat"), Lines(Want));
@@ -81,24 +84,22 @@ TEST_P(DamagedNumberTest, ALineWithoutANumberEndsTheReading) {
     EXPECT_EQ(S.Language, C.ReadOn ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, DamagedNumberTest,
-                         ::testing::Values(NumberLine{"Plain", "3", 3, true},
-                                           NumberLine{"Negative", "-3", -3, true},
-                                           NumberLine{"PlusSign", "+3", 3, true},
-                                           NumberLine{"BlanksAndTrailingText", "  3 Intel", 3, true},
-                                           NumberLine{"Text", "abc", 2, false},
-                                           NumberLine{"DigitsThenLetters", "3x", 2, false},
-                                           NumberLine{"Empty", "", 2, false},
-                                           NumberLine{"SignsOnly", "+-3", 2, false},
-                                           NumberLine{"TooLarge", "2147483648", 2, false}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DamagedNumberTest,
+    ::testing::Values(NumberLine{"Plain", "3", 3, true}, NumberLine{"Negative", "-3", -3, true},
+                      NumberLine{"PlusSign", "+3", 3, true},
+                      NumberLine{"BlanksAndTrailingText", "  3 Intel", 3, true},
+                      NumberLine{"Text", "abc", 2, false}, NumberLine{"DigitsThenLetters", "3x", 2, false},
+                      NumberLine{"Empty", "", 2, false}, NumberLine{"SignsOnly", "+-3", 2, false},
+                      NumberLine{"TooLarge", "2147483648", 2, false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SettingsFileTest, EverythingKeptSurvivesSaveAndLoad) {
     Settings S;
     SetDefaultData(S, Folder());
     S.AktPort = 7;
     S.AktFileName = std::string(255, 'n');
-    S.AktFilePath = "/work/fw/";
+    S.AktFilePath = "/home/tech/fw/";
     S.FileFormat = 8;
     S.ProzTyp = 240;
     S.FuseLow = -1;

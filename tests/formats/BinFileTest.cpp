@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "formats/BinFile.h"
 
 #include "../TempDir.h"
-#include "formats/BinFile.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace vortan;
 
 namespace {
 
 class BinFileTest : public TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         Mem.InitMemRout();
@@ -19,7 +19,8 @@ protected:
 };
 
 TEST_F(BinFileTest, RoundTripStartsAtZeroWhateverTheImageStart) {
-    for (int32_t A = 5; A < 5 + 300; ++A) Mem.WriteByte(A, (A * 7) & 0xFF);
+    for (int32_t A = 5; A < 5 + 300; ++A)
+        Mem.WriteByte(A, (A * 7) & 0xFF);
     Mem.WriteByte(100, 0xFF); // a byte equal to the fill value stays a byte
     ASSERT_EQ(SaveBinFile(Mem, Path("a.bin")), "");
     EXPECT_EQ(ReadBytes("a.bin").size(), 300u);
@@ -29,7 +30,8 @@ TEST_F(BinFileTest, RoundTripStartsAtZeroWhateverTheImageStart) {
     ASSERT_EQ(LoadBinFile(Back, Path("a.bin")), "");
     EXPECT_EQ(Back.MemStartAdr, 0);
     EXPECT_EQ(Back.MemStopAdr, 299);
-    for (int32_t A = 0; A < 300; ++A) ASSERT_EQ(Back.ByteAt(A), Mem.ByteAt(A + 5)) << A;
+    for (int32_t A = 0; A < 300; ++A)
+        ASSERT_EQ(Back.ByteAt(A), Mem.ByteAt(A + 5)) << A;
     EXPECT_EQ(Back.ByteAt(300), 255);
 }
 

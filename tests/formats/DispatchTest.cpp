@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "../TempDir.h"
 #include "formats/RWFiles.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace vortan;
 
 namespace {
 
 class DispatchTest : public TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         Mem.InitMemRout();
@@ -18,7 +17,8 @@ protected:
 
     // An image whose descriptor block has been evaluated, so a reset of the values shows.
     void LoadDescribedImage() {
-        const std::string Block = std::string("\0\0\0\0\0\0\0\0\xA5\x55\x07\x03\x14\xE1\xD9\xFF", 16) + "T" + '\0';
+        const std::string Block =
+            std::string("\0\0\0\0\0\0\0\0\xA5\x55\x07\x03\x14\xE1\xD9\xFF", 16) + "T" + '\0';
         WriteBytes("d.bin", Block);
         ASSERT_EQ(LoadFile(Mem, Path("d.bin"), BinFile, 2), "");
         ASSERT_EQ(Mem.Desc.SigTyp, 7);

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
+#include "formats/HexDump.h"
 
+#include "../TempDir.h"
+
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "../TempDir.h"
-#include "formats/HexDump.h"
 
 using namespace vortan;
 
 namespace {
 
 class HexDumpTest : public TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         Mem.InitMemRout();
@@ -21,14 +21,16 @@ protected:
 };
 
 TEST_F(HexDumpTest, WriterLaysOutSixteenBytesALineFromMemStartAdr) {
-    for (int32_t A = 0; A < 17; ++A) Mem.WriteByte(A, A);
+    for (int32_t A = 0; A < 17; ++A)
+        Mem.WriteByte(A, A);
     ASSERT_EQ(SaveHexDump(Mem, Path("a.txt"), 2), "");
     EXPECT_EQ(ReadBytes("a.txt"), "000000    00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n"
                                   "000010    10 \r\n");
 
     MemImage Shifted;
     Shifted.InitMemRout();
-    for (int32_t A = 5; A < 5 + 33; ++A) Shifted.WriteByte(A, 0xAB);
+    for (int32_t A = 5; A < 5 + 33; ++A)
+        Shifted.WriteByte(A, 0xAB);
     ASSERT_EQ(SaveHexDump(Shifted, Path("b.txt"), 2), "");
     const std::string Text = ReadBytes("b.txt");
     EXPECT_EQ(Text.substr(0, 10), "000005    ");
@@ -37,14 +39,16 @@ TEST_F(HexDumpTest, WriterLaysOutSixteenBytesALineFromMemStartAdr) {
 }
 
 TEST_F(HexDumpTest, RoundTripKeepsAddressesBytesAndGaps) {
-    for (int32_t A = 0x1230; A < 0x1230 + 1000; A += 3) Mem.WriteByte(A, (A * 13) & 0xFF);
+    for (int32_t A = 0x1230; A < 0x1230 + 1000; A += 3)
+        Mem.WriteByte(A, (A * 13) & 0xFF);
     ASSERT_EQ(SaveHexDump(Mem, Path("r.txt"), 2), "");
     MemImage Back;
     Back.InitMemRout();
     ASSERT_EQ(LoadHexDump(Back, Path("r.txt"), 2), "");
     EXPECT_EQ(Back.MemStartAdr, Mem.MemStartAdr);
     EXPECT_EQ(Back.MemStopAdr, Mem.MemStopAdr);
-    for (int32_t A = Mem.MemStartAdr - 1; A <= Mem.MemStopAdr + 1; ++A) ASSERT_EQ(Back.ByteAt(A), Mem.ByteAt(A)) << A;
+    for (int32_t A = Mem.MemStartAdr - 1; A <= Mem.MemStopAdr + 1; ++A)
+        ASSERT_EQ(Back.ByteAt(A), Mem.ByteAt(A)) << A;
 }
 
 struct ReaderCase {
@@ -66,9 +70,11 @@ TEST_P(HexDumpReaderTest, TokenRules) {
     Mem.WriteByte(0x500, 0x99); // old content: gone after any load that opened the file
     EXPECT_EQ(LoadHexDump(Mem, Path("in.txt"), 2), C.WantResult);
     int Stored = 0;
-    for (int32_t A = 0; A < 0x600; ++A) Stored += Mem.ByteAt(A) != 255;
+    for (int32_t A = 0; A < 0x600; ++A)
+        Stored += Mem.ByteAt(A) != 255;
     EXPECT_EQ(Stored, static_cast<int>(C.WantBytes.size()));
-    for (const auto& [Adr, B] : C.WantBytes) EXPECT_EQ(Mem.ByteAt(Adr), B) << "at " << Adr;
+    for (const auto& [Adr, B] : C.WantBytes)
+        EXPECT_EQ(Mem.ByteAt(Adr), B) << "at " << Adr;
     if (C.WantBytes.empty()) {
         EXPECT_EQ(Mem.MemStartAdr, 2147483647);
         EXPECT_EQ(Mem.MemStopAdr, 0);
@@ -78,16 +84,22 @@ TEST_P(HexDumpReaderTest, TokenRules) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, HexDumpReaderTest,
     ::testing::Values(
-        ReaderCase{"EmptyFile", "", "", {}},
-        ReaderCase{"AddressAlone", "0100\r\n", BAD, {}},
-        ReaderCase{"LinesWithoutAddressContinue", "0100 12\r\n34 56\r\n", "", {{0x100, 0x12}, {0x101, 0x34}, {0x102, 0x56}}},
+        ReaderCase{"EmptyFile", "", "", {}}, ReaderCase{"AddressAlone", "0100\r\n", BAD, {}},
+        ReaderCase{"LinesWithoutAddressContinue",
+                   "0100 12\r\n34 56\r\n",
+                   "",
+                   {{0x100, 0x12}, {0x101, 0x34}, {0x102, 0x56}}},
         ReaderCase{"FirstLinesWithoutAddressStartAtZero", "7 8\n", "", {{0, 7}, {1, 8}}},
-        ReaderCase{"HeadingSkipped", "Hex dump of x\r\n; note\r\n000010    01 02 \r\n", "", {{0x10, 1}, {0x11, 2}}},
+        ReaderCase{
+            "HeadingSkipped", "Hex dump of x\r\n; note\r\n000010    01 02 \r\n", "", {{0x10, 1}, {0x11, 2}}},
         ReaderCase{"TabIsNoSeparator", "000010 01 02\t03 04\r\n", "", {{0x10, 1}}},
         ReaderCase{"TabInFirstDataToken", "000010 01\t02\r\n", BAD, {}},
         ReaderCase{"LowerCaseAndSingleDigits", "00000a 1 fe\r\n", "", {{0x0A, 1}, {0x0B, 0xFE}}},
-        ReaderCase{"ThreeAndEightDigitAddresses", "100 12\r\n00000200 34\r\n", "", {{0x100, 0x12}, {0x200, 0x34}}},
-        ReaderCase{"TrailingTextEndsTheLine", "000000    41 42  |AB|\r\n000002 43 ASCII 44\r\n", "",
+        ReaderCase{
+            "ThreeAndEightDigitAddresses", "100 12\r\n00000200 34\r\n", "", {{0x100, 0x12}, {0x200, 0x34}}},
+        ReaderCase{"TrailingTextEndsTheLine",
+                   "000000    41 42  |AB|\r\n000002 43 ASCII 44\r\n",
+                   "",
                    {{0, 0x41}, {1, 0x42}, {2, 0x43}}},
         ReaderCase{"InvalidFirstDataToken", "0100 zz\r\n", BAD, {}},
         ReaderCase{"BlankLine", "0100 12\r\n   \r\n", BAD, {}},

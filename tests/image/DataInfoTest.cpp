@@ -1,20 +1,19 @@
-#include <gtest/gtest.h>
+#include "image/MemRout.h"
 
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include "image/MemRout.h"
 
 namespace vortan {
 // Readable failures: every field by name.
 void PrintTo(const DescriptorValues& D, std::ostream* Os) {
     *Os << "{SigTyp " << D.SigTyp << ", DataInfo \"" << D.DataInfo << "\", FileInfo \"" << D.FileInfo
-        << "\", MainVersNr " << D.MainVersNr << ", AppVersNr " << D.AppVersNr << ", AppVersMin " << D.AppVersMin
-        << ", ProzNummer " << D.ProzNummer << ", Fuses " << D.ProzFuseL << "/" << D.ProzFuseH << "/" << D.ProzFuseE
-        << ", AppCpuNr " << D.AppCpuNr << ", GTypNr " << D.GTypNr << ", AppBaudRate " << D.AppBaudRate
-        << ", AppPageLen " << D.AppPageLen << ", AppPgPrgTi " << D.AppPgPrgTi << ", AppEraseTi " << D.AppEraseTi
-        << ", AdrSignatur " << D.AdrSignatur << "}";
+        << "\", MainVersNr " << D.MainVersNr << ", AppVersNr " << D.AppVersNr << ", AppVersMin "
+        << D.AppVersMin << ", ProzNummer " << D.ProzNummer << ", Fuses " << D.ProzFuseL << "/" << D.ProzFuseH
+        << "/" << D.ProzFuseE << ", AppCpuNr " << D.AppCpuNr << ", GTypNr " << D.GTypNr << ", AppBaudRate "
+        << D.AppBaudRate << ", AppPageLen " << D.AppPageLen << ", AppPgPrgTi " << D.AppPgPrgTi
+        << ", AppEraseTi " << D.AppEraseTi << ", AdrSignatur " << D.AdrSignatur << "}";
 }
 } // namespace vortan
 
@@ -22,25 +21,30 @@ namespace {
 
 using namespace vortan;
 
-std::vector<int> Text(const std::string& S) { return {S.begin(), S.end()}; }
+std::vector<int> Text(const std::string& S) {
+    return {S.begin(), S.end()};
+}
 
 std::vector<int> Cat(std::initializer_list<std::vector<int>> Parts) {
     std::vector<int> Out;
-    for (const auto& P : Parts) Out.insert(Out.end(), P.begin(), P.end());
+    for (const auto& P : Parts)
+        Out.insert(Out.end(), P.begin(), P.end());
     return Out;
 }
 
 void Load(MemImage& Mem, int32_t Start, const std::vector<int>& Bytes) {
     Mem.ClearMem();
-    for (std::size_t I = 0; I < Bytes.size(); ++I) Mem.WriteByte(Start + static_cast<int32_t>(I), Bytes[I]);
+    for (std::size_t I = 0; I < Bytes.size(); ++I)
+        Mem.WriteByte(Start + static_cast<int32_t>(I), Bytes[I]);
 }
 
 // Eight bytes before a type-7 magic: dummy, dummy, erase, page time, page len, baud, minor, device type.
 std::vector<int> Type7(int Erase, int PgPrg, int PageLen, int Baud, int Minor, int GTyp, int Major, int Proz,
                        const std::string& Title) {
-    return Cat({{0, 0, Erase, PgPrg, PageLen, Baud, Minor, GTyp, 0xA5, 0x55, 0x07, Major, Proz, 0xE1, 0xD9, 0xFF},
-                Text(Title),
-                {0, 0x77}});
+    return Cat(
+        {{0, 0, Erase, PgPrg, PageLen, Baud, Minor, GTyp, 0xA5, 0x55, 0x07, Major, Proz, 0xE1, 0xD9, 0xFF},
+         Text(Title),
+         {0, 0x77}});
 }
 
 // What the evaluation of the previous file leaves behind: FileInfo and MainVersNr survive when no
@@ -101,7 +105,8 @@ std::vector<Case> Cases() {
         DescriptorValues D = FixtureBlock(8);
         D.DataInfo = "ABCDEFGHIJKLMNOPQRSTUVWXY  <Vers.: 3 >";
         D.FileInfo = "ABCDEFGHIJKLMNOPQRST";
-        C.push_back({"Type7LongTitleCutTo20", 0, Type7(10, 20, 0, 4, 0, 42, 3, 20, "ABCDEFGHIJKLMNOPQRSTUVWXY"), D});
+        C.push_back(
+            {"Type7LongTitleCutTo20", 0, Type7(10, 20, 0, 4, 0, 42, 3, 20, "ABCDEFGHIJKLMNOPQRSTUVWXY"), D});
     }
     {
         // Processor below 20: no FuseH/FuseE bytes, the title follows FuseL.
@@ -115,7 +120,8 @@ std::vector<Case> Cases() {
         D.ProzFuseH = D.ProzFuseE = 0;
         D.AppCpuNr = 0x33;
         D.GTypNr = 0;
-        C.push_back({"Type6SmallProcessor", 0, Cat({{0, 0xA5, 0x55, 0x06, 2, 5, 0xAA}, Text("Old"), {0, 0x33, 0}}), D});
+        C.push_back({"Type6SmallProcessor", 0,
+                     Cat({{0, 0xA5, 0x55, 0x06, 2, 5, 0xAA}, Text("Old"), {0, 0x33, 0}}), D});
     }
     {
         DescriptorValues D = NoBlock();
@@ -129,7 +135,8 @@ std::vector<Case> Cases() {
         D.ProzFuseE = 3;
         D.AppCpuNr = 0x44;
         D.GTypNr = 0;
-        C.push_back({"Type6MegaWithThreeFuses", 0, Cat({{0, 0xA5, 0x55, 0x06, 4, 21, 1, 2, 3}, Text("Mega"), {0, 0x44}}), D});
+        C.push_back({"Type6MegaWithThreeFuses", 0,
+                     Cat({{0, 0xA5, 0x55, 0x06, 4, 21, 1, 2, 3}, Text("Mega"), {0, 0x44}}), D});
     }
     {
         DescriptorValues D = NoBlock();
@@ -154,7 +161,8 @@ std::vector<Case> Cases() {
         // A-8..A-2 lie below MemStartAdr but inside the image: they read as the fill value.
         D.AppBaudRate = D.AppPageLen = D.AppVersMin = 0xFF;
         D.AppPgPrgTi = D.AppEraseTi = 0xFF;
-        C.push_back({"MagicAfterMemStartAdrFound", 0x10, {0x00, 0xA5, 0x55, 0x07, 3, 20, 1, 2, 3, 0x41, 0}, D});
+        C.push_back(
+            {"MagicAfterMemStartAdrFound", 0x10, {0x00, 0xA5, 0x55, 0x07, 3, 20, 1, 2, 3, 0x41, 0}, D});
     }
     {
         // Magic ends at MemStopAdr: found; everything behind it reads as the fill value.
@@ -186,7 +194,8 @@ std::vector<Case> Cases() {
         D.ProzFuseE = 8;
         D.GTypNr = 0;
         D.AdrSignatur = 1;
-        C.push_back({"UnterminatedTitleEndsBeforeMemStopAdr", 0, Cat({{0, 0xA5, 0x55, 0x07, 1, 20, 6, 7, 8}, Text("ABCDE")}), D});
+        C.push_back({"UnterminatedTitleEndsBeforeMemStopAdr", 0,
+                     Cat({{0, 0xA5, 0x55, 0x07, 1, 20, 6, 7, 8}, Text("ABCDE")}), D});
     }
     {
         DescriptorValues D = NoBlock();
@@ -200,7 +209,9 @@ std::vector<Case> Cases() {
         D.AppCpuNr = 0x33;
         D.GTypNr = 0;
         C.push_back({"LowerOfTwoBlocksWins", 0,
-                     Cat({{0, 0xA5, 0x55, 0x06, 2, 5, 0xAA}, Text("Low"), {0, 0x33},
+                     Cat({{0, 0xA5, 0x55, 0x06, 2, 5, 0xAA},
+                          Text("Low"),
+                          {0, 0x33},
                           Type7(10, 20, 0, 4, 0, 42, 3, 20, "Fixture")}),
                      D});
     }
@@ -214,8 +225,9 @@ std::vector<Case> Cases() {
         DescriptorValues D = FixtureBlock(8);
         D.MainVersNr = 5;
         D.GTypNr = 43;
-        C.push_back({"MainVersionMarkerOverridesBlock", 0,
-                     Cat({Type7(10, 20, 0, 4, 0, 42, 3, 20, "Fixture"), {0xA5, 0xAA, 0x56, 1, 1, 1, 5, 43, 0}}), D});
+        C.push_back(
+            {"MainVersionMarkerOverridesBlock", 0,
+             Cat({Type7(10, 20, 0, 4, 0, 42, 3, 20, "Fixture"), {0xA5, 0xAA, 0x56, 1, 1, 1, 5, 43, 0}}), D});
     }
     {
         // Markers alone: no block, but the versions they carry.
@@ -223,7 +235,8 @@ std::vector<Case> Cases() {
         D.AppVersNr = 6;
         D.MainVersNr = 2;
         D.GTypNr = 17;
-        C.push_back({"MarkersWithoutBlock", 0, {0, 0xA5, 0xAA, 0x55, 6, 0xA5, 0xAA, 0x56, 0, 0, 0, 2, 17, 0}, D});
+        C.push_back(
+            {"MarkersWithoutBlock", 0, {0, 0xA5, 0xAA, 0x55, 6, 0xA5, 0xAA, 0x56, 0, 0, 0, 2, 17, 0}, D});
     }
     return C;
 }

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "image/MemRout.h"
 
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-
-#include "image/MemRout.h"
 
 using namespace vortan;
 
@@ -23,7 +22,8 @@ TEST_P(WriteByteTest, BoundsWidenAndOnlyAddressesOfTheImageStore) {
     const WriteCase& C = GetParam();
     MemImage Mem;
     Mem.InitMemRout();
-    for (const auto& [Adr, B] : C.Writes) Mem.WriteByte(Adr, B);
+    for (const auto& [Adr, B] : C.Writes)
+        Mem.WriteByte(Adr, B);
     EXPECT_EQ(Mem.MemStartAdr, C.WantStart);
     EXPECT_EQ(Mem.MemStopAdr, C.WantStop);
     for (const auto& [Adr, Want] : C.Reads) {
@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"Cleared", {}, 2147483647, 0, {{0, 255}, {MAXRAMMEM, 255}, {MAXRAMMEM + 1, 0}}},
         WriteCase{"AddressZero", {{0, 0x12}}, 0, 0, {{0, 0x12}, {1, 255}}},
-        WriteCase{"AboveImageMovesStopOnly", {{16777216, 5}}, 16777216, 16777216, {{16777216, 0}, {MAXRAMMEM, 255}}},
+        WriteCase{"AboveImageMovesStopOnly",
+                  {{16777216, 5}},
+                  16777216,
+                  16777216,
+                  {{16777216, 0}, {MAXRAMMEM, 255}}},
         WriteCase{"NegativeMovesStartOnly", {{-1, 5}}, -1, 0, {{-1, 0}, {0, 255}}},
         WriteCase{"LastAddressStored", {{MAXRAMMEM, 7}}, MAXRAMMEM, MAXRAMMEM, {{MAXRAMMEM, 7}}},
         WriteCase{"Ascending", {{0x10, 1}, {0x20, 2}, {0x30, 3}}, 0x10, 0x30, {{0x20, 2}, {0x21, 255}}},

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -13,7 +12,8 @@ namespace fs = std::filesystem;
 // Only windows (src/*/ui/), the application shell (src/app/) and the port backends may use Qt.
 bool MayUseQt(const fs::path& Relative) {
     const std::string P = Relative.generic_string();
-    return P.rfind("app/", 0) == 0 || P.rfind("port/backends/", 0) == 0 || P.find("/ui/") != std::string::npos;
+    return P.rfind("app/", 0) == 0 || P.rfind("port/backends/", 0) == 0 ||
+           P.find("/ui/") != std::string::npos;
 }
 
 const std::regex QT_INCLUDE(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt[A-Za-z]*/))");
