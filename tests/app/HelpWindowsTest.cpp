@@ -45,7 +45,7 @@ TEST_F(HelpWindowsTest, CableWindowTranslatesItsHeadingsButNotThePins) {
         EXPECT_EQ(Caption(W, "Label2"), "Sub-D-Con.");
         QStringList Texts;
         for (QLabel* L : W.findChildren<QLabel*>()) Texts << L->text();
-        EXPECT_EQ(Texts.count("Pin 6"), 2);
+        EXPECT_EQ(Texts.count("Pin 6"), 3); // plug and Mini-DIN of row 6, Sub-D of row 4
         EXPECT_TRUE(Texts.contains("RESET"));
         EXPECT_TRUE(Texts.contains("Signal"));
     });
