@@ -16,9 +16,10 @@ constexpr std::size_t MAX_BIN_BYTES = 16777215;
 
 std::string LoadBinFile(MemImage& Mem, const std::string& AktFileName) {
     std::vector<char> Bytes;
-    if (ReadWholeFile(AktFileName, Bytes) != ReadStatus::Ok) return "File : " + AktFileName + " not found";
+    if (ReadWholeFile(AktFileName, Bytes, MAX_BIN_BYTES) != ReadStatus::Ok)
+        return "File : " + AktFileName + " not found";
     Mem.ClearMem();
-    const std::size_t N = std::min(Bytes.size(), MAX_BIN_BYTES);
+    const std::size_t N = Bytes.size();
     if (N == 0) return {};
     // Bounds move exactly as byte-wise WriteByte calls from 0 up to N-1 would move them.
     Mem.WriteByte(0, static_cast<uint8_t>(Bytes[0]));
@@ -34,7 +35,7 @@ std::string SaveBinFile(const MemImage& Mem, const std::string& AktFileName) {
     // Bytes outside the image's range read as 0, as ReadByte gives them.
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr;) {
         if (Adr < 0 || Adr > MAXRAMMEM) {
-            std::fputc(0, F.get());
+            if (std::fputc(0, F.get()) == EOF) return "Disk write error or disk full";
             ++Adr;
             continue;
         }

@@ -51,10 +51,7 @@ std::string LoadHexDump(MemImage& Mem, const std::string& AktFileName, int32_t L
     if (Status == ReadStatus::OpenFailed)
         return Msg(Language, "File not found or disk not ready", "Datei nicht gefunden oder Diskette defekt");
     Mem.ClearMem();
-    if (Status == ReadStatus::ReadFailed) {
-        Mem.ClearMem();
-        return "File read error";
-    }
+    if (Status == ReadStatus::ReadFailed) return "File read error";
     int64_t Adr = 0;
     LineReader Lines({Text.data(), Text.size()});
     while (const auto Line = Lines.Next()) {
