@@ -1,0 +1,33 @@
+#pragma once
+// All windows of the program, created once in a fixed order with the main window first,
+// and the main-menu handlers that show the other windows modally.
+
+#include "app/AppState.h"
+#include "app/Dialogs.h"
+
+namespace vortan {
+
+class TFMain;
+class THelpProgKabel;
+class TFCopyRight;
+class TFHlpProgSig;
+
+class AppWindows {
+public:
+    AppWindows(AppState& State, Dialogs& Dlg);
+    ~AppWindows();
+    AppWindows(const AppWindows&) = delete;
+    AppWindows& operator=(const AppWindows&) = delete;
+
+    // The other windows are children of the main window and go with it.
+    TFMain* FMain;
+    THelpProgKabel* HelpProgKabel;
+    TFCopyRight* FCopyRight;
+    TFHlpProgSig* FHlpProgSig;
+
+    void Kabelbelegung1Click();
+    void MHlpSigClick();
+    void MI_CopyrightClick();
+};
+
+} // namespace vortan

@@ -1,0 +1,59 @@
+#include "app/FileCommands.h"
+
+#include <filesystem>
+
+#include "config/PersistFiles.h"
+#include "formats/FileText.h"
+#include "formats/RWFiles.h"
+
+namespace vortan {
+namespace {
+
+std::string PathTooLong(int32_t Language) {
+    return Msg(Language, "File name too long (max. 255 characters)", "Dateiname zu lang (max. 255 Zeichen)");
+}
+
+} // namespace
+
+std::string OpenObjectFile(AppState& A, const std::string& Path) {
+    if (Path.size() > MAX_PATH_LEN) return PathTooLong(A.Set.Language);
+    A.Set.AktFileName = Path;
+    A.Set.AktFilePath = (std::filesystem::path(Path).parent_path() / "").string();
+    GetProzFileAss(A.Set, A.Folder);
+    return LoadFile(A.Mem, A.Set.AktFileName, A.Set.FileFormat, A.Set.Language);
+}
+
+std::string AddObjectFile(AppState& A, const std::string& Path) {
+    if (Path.size() > MAX_PATH_LEN) return PathTooLong(A.Set.Language);
+    A.Mem.ClrMemFlg = false;
+    std::string Error = LoadFile(A.Mem, Path, A.Set.FileFormat, A.Set.Language);
+    A.Mem.ClrMemFlg = true;
+    return Error;
+}
+
+std::string SaveObjectFile(AppState& A, const std::string& Path) {
+    if (Path.size() > MAX_PATH_LEN) return PathTooLong(A.Set.Language);
+    A.Set.AktFileName = Path;
+    return SaveFile(A.Mem, A.Set.AktFileName, A.Set.FileFormat, A.Set.Language);
+}
+
+std::string LoadQuickFile(AppState& A, int N) {
+    Settings& S = A.Set;
+    const auto I = static_cast<std::size_t>(N - 1);
+    S.AktFileName = S.FileNameAry[I];
+    S.FileFormat = S.FileFormatAry[I];
+    S.ProzTyp = S.ProzTypAry[I];
+    S.FuseLow = S.FuseAry[I] & 255;
+    S.FuseHigh = (S.FuseAry[I] >> 8) & 255;
+    S.FuseExt = (S.FuseAry[I] >> 16) & 255;
+    return LoadFile(A.Mem, S.AktFileName, S.FileFormat, S.Language);
+}
+
+void ClearQuickList(Settings& S) {
+    S.FileNameAry.fill({});
+    S.FileFormatAry.fill(2);
+    S.ProzTypAry.fill(1);
+    S.FuseAry.fill(0);
+}
+
+} // namespace vortan

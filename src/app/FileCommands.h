@@ -1,0 +1,24 @@
+#pragma once
+// What the file commands of the main window do to the image and the settings once the user
+// has chosen a path. Each returns an empty text on success, otherwise the message for the user.
+
+#include <string>
+
+#include "app/AppState.h"
+
+namespace vortan {
+
+// Paths are kept as short strings; a longer one is refused rather than cut to another name.
+inline constexpr std::size_t MAX_PATH_LEN = 255;
+
+// Makes Path the current file, restores what the association file remembers for it, loads it.
+std::string OpenObjectFile(AppState& A, const std::string& Path);
+// Lays the file over the image; the current file and format stay.
+std::string AddObjectFile(AppState& A, const std::string& Path);
+// Makes Path the current file and writes the image to it; the start folder stays.
+std::string SaveObjectFile(AppState& A, const std::string& Path);
+// Takes file, format, processor and fuses of quick-list entry N (1..20) and loads the file.
+std::string LoadQuickFile(AppState& A, int N);
+void ClearQuickList(Settings& S);
+
+} // namespace vortan

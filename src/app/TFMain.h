@@ -1,0 +1,106 @@
+#pragma once
+// The main window: the menu tree from which every function starts, the information panel,
+// and the start-up, activation and shut-down sequences.
+// Menus and labels are public so that the windows of other subsystems can hang their
+// items into the tree and tests can find them; every one carries its name as objectName.
+
+#include <array>
+#include <string>
+#include <QMainWindow>
+
+#include "app/AppState.h"
+#include "app/Dialogs.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+
+namespace vortan {
+
+inline constexpr int FILE_FORMAT_COUNT = 9;
+inline constexpr int PORT_ITEM_COUNT = 10;
+
+class TFMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Runs FormCreate: settings, image, last file, captions.
+    TFMain(AppState& State, Dialogs& Dlg);
+
+    void FormActivate();
+    void RefreshInfo();
+    void ShSigInfo();
+    void SetLanguage(int32_t Lang);
+    // The main window's message translation; untranslated texts stay German.
+    QString LKorr(const std::string& S) const;
+
+    AppState& State;
+    Dialogs& Dlg;
+
+    QMenu* Datei1 = nullptr;
+    QMenu* DateiTyp1 = nullptr;
+    std::array<QAction*, FILE_FORMAT_COUNT> FileTypItems{}; // index = format number
+    QAction* MI_Datei_Oeffnen = nullptr;
+    QMenu* MSelPort = nullptr;
+    std::array<QAction*, PORT_ITEM_COUNT> SerItems{}; // SER1 .. SER10
+    QAction* Beenden1 = nullptr;
+    QMenu* MI_QuickProg = nullptr;
+    std::array<QAction*, QUICK_LIST_LEN> FileNameItems{}; // FileName1 .. FileName20
+    QAction* QPListeLoeschen_ = nullptr;
+    QMenu* MI_ProgRead = nullptr;
+    QMenu* MI_DataInFlash = nullptr;
+    QMenu* MenuItem2 = nullptr;
+    QMenu* Hilfe1 = nullptr;
+    QAction* Kabelbelegung1 = nullptr;
+    QAction* MHlpSig = nullptr;
+    QAction* MI_CopyRightTrenner = nullptr;
+    QAction* MI_Copyright = nullptr;
+    QAction* DeutschEnglish1 = nullptr;
+    QMenu* MI_SonderFkt = nullptr;
+    QAction* MI_DateiHinzuFuegen = nullptr;
+    QAction* MiDateiSpeichern = nullptr;
+    QMenu* MI_Kesto = nullptr;
+
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* FileName = nullptr;
+    QLabel* FileTyp = nullptr;
+    QLabel* ProzessorTyp = nullptr;
+    QLabel* ProzessorSize = nullptr;
+    QLabel* FuseSetting = nullptr;
+    QLabel* MemSize = nullptr;
+    QLabel* LSDataInfo = nullptr;
+    QLabel* LPortInfo = nullptr;
+    QLabel* LSProgTyp = nullptr;
+    QLabel* StatusMsg = nullptr;
+    QLabel* LSVersion = nullptr;
+
+protected:
+    bool event(QEvent* E) override;
+    void closeEvent(QCloseEvent* E) override;
+
+private:
+    void BuildMenus();
+    void BuildPanel();
+    void ConnectHandlers();
+    void FormCreate();
+    void FormCloseQuery();
+    void ShowServiceItems(bool Visible);
+    void ShowProgrammer();
+
+    void FileFormatClick(int32_t Format);
+    void MI_Datei_OeffnenClick();
+    void MI_DateiHinzuFuegenClick();
+    void MiDateiSpeichernClick();
+    void FileNameClick(int N);
+    void QPListeLoeschen_Click();
+    void DeutschEnglish1Click();
+    void Beenden1Click();
+    // Shows a load error in a message box and the status row; false when there was none.
+    bool ShowLoadError(const std::string& Error);
+
+    bool Activating = false;
+};
+
+} // namespace vortan

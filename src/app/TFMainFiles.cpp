@@ -1,0 +1,65 @@
+// File commands of the main window: format choice, open, add, save and the quick list.
+#include <QLabel>
+
+#include "app/FileCommands.h"
+#include "app/TFMain.h"
+
+namespace vortan {
+namespace {
+
+// Every file in the folder, with or without an extension.
+const QString ALL_FILES = QStringLiteral("All Files (*)");
+
+} // namespace
+
+void TFMain::FileFormatClick(int32_t Format) {
+    StatusMsg->clear();
+    State.Set.FileFormat = Format;
+    RefreshInfo();
+}
+
+bool TFMain::ShowLoadError(const std::string& Error) {
+    if (Error.empty()) return false;
+    const QString Text = QString::fromStdString(Error);
+    Dlg.Message(this, MsgIcon::Error, Text);
+    StatusMsg->setText(Text);
+    return true;
+}
+
+void TFMain::MI_Datei_OeffnenClick() {
+    StatusMsg->clear();
+    if (auto Path = Dlg.OpenFileName(this, QString::fromStdString(State.Set.AktFilePath), ALL_FILES)) {
+        if (!ShowLoadError(OpenObjectFile(State, Path->toStdString()))) ShSigInfo();
+    }
+    RefreshInfo();
+}
+
+void TFMain::MI_DateiHinzuFuegenClick() {
+    StatusMsg->clear();
+    if (auto Path = Dlg.OpenFileName(this, QString::fromStdString(State.Set.AktFilePath), ALL_FILES))
+        ShowLoadError(AddObjectFile(State, Path->toStdString()));
+    RefreshInfo();
+}
+
+void TFMain::MiDateiSpeichernClick() {
+    StatusMsg->clear();
+    if (auto Path = Dlg.SaveFileName(this, QString::fromStdString(State.Set.AktFilePath), ALL_FILES)) {
+        const std::string Error = SaveObjectFile(State, Path->toStdString());
+        if (!Error.empty()) Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Error));
+    }
+    RefreshInfo();
+}
+
+// Unlike a plain reload, the quick list tells why a file did not load and what it holds.
+void TFMain::FileNameClick(int N) {
+    StatusMsg->clear();
+    if (!ShowLoadError(LoadQuickFile(State, N))) ShSigInfo();
+    RefreshInfo();
+}
+
+void TFMain::QPListeLoeschen_Click() {
+    if (Dlg.Question(this, LKorr("Sind Sie sicher !!!"))) ClearQuickList(State.Set);
+    RefreshInfo();
+}
+
+} // namespace vortan

@@ -1,0 +1,23 @@
+// Program entry: the application object, all windows once, then the event loop.
+#include <QApplication>
+#include <QScreen>
+
+#include "app/AppIcon.h"
+#include "app/AppState.h"
+#include "app/AppWindows.h"
+#include "app/Dialogs.h"
+#include "app/TFMain.h"
+
+int main(int argc, char** argv) {
+    QApplication App(argc, argv);
+    QApplication::setWindowIcon(vortan::MakeAppIcon());
+
+    vortan::AppState State(vortan::ProgramFolder{QCoreApplication::applicationDirPath().toStdString()});
+    vortan::QtDialogs Dlg;
+    vortan::AppWindows Windows(State, Dlg);
+
+    vortan::TFMain& Main = *Windows.FMain;
+    Main.move(Main.screen()->availableGeometry().center() - Main.rect().center());
+    Main.show();
+    return App.exec();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A program folder of its own, a scripted answerer and the windows, started on demand so that
+// a test can prepare the settings file first.
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "ScriptedDialogs.h"
+#include "app/AppState.h"
+#include "app/AppWindows.h"
+#include "app/TFMain.h"
+#include "config/SettingsFile.h"
+
+namespace vortan {
+
+class AppFixture : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    std::unique_ptr<AppState> State =
+        std::make_unique<AppState>(ProgramFolder{Dir.path().toStdString()}, Dir.filePath("kq.txt").toStdString());
+    ScriptedDialogs Dlg;
+    std::unique_ptr<AppWindows> Win;
+
+    void Start() { Win = std::make_unique<AppWindows>(*State, Dlg); }
+    TFMain& Main() { return *Win->FMain; }
+
+    // Writes a settings file whose values differ from the defaults only where Change says.
+    template <typename F> void StoreSettings(F Change) {
+        Settings S;
+        LoadDefaultData(S, State->Folder);
+        Change(S);
+        ASSERT_TRUE(SaveDefaultData(S, State->Folder));
+    }
+
+    std::string Path(const char* Name) const { return Dir.filePath(Name).toStdString(); }
+};
+
+// Visible text of a control found by objectName: menu title, item text, label or window title.
+inline QString Caption(QObject& Root, const QString& Name) {
+    QObject* O = Root.objectName() == Name ? &Root : Root.findChild<QObject*>(Name);
+    if (auto* M = qobject_cast<QMenu*>(O)) return M->title();
+    if (auto* A = qobject_cast<QAction*>(O)) return A->text();
+    if (auto* L = qobject_cast<QLabel*>(O)) return L->text();
+    if (auto* W = qobject_cast<QWidget*>(O)) return W->windowTitle();
+    ADD_FAILURE() << "no control " << Name.toStdString();
+    return {};
+}
+
+// Whether a menu or item shows in its parent menu.
+inline bool Shown(QObject& Root, const QString& Name) {
+    QObject* O = Root.findChild<QObject*>(Name);
+    if (auto* M = qobject_cast<QMenu*>(O)) return M->menuAction()->isVisible();
+    if (auto* A = qobject_cast<QAction*>(O)) return A->isVisible();
+    ADD_FAILURE() << "no menu item " << Name.toStdString();
+    return false;
+}
+
+} // namespace vortan
