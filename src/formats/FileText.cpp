@@ -30,4 +30,31 @@ std::optional<std::string_view> LineReader::Next() {
     return Line.substr(0, MAX_LINE);
 }
 
+namespace {
+constexpr std::size_t FLUSH_AT = 1 << 16;
+} // namespace
+
+bool TextFileWriter::Create(const std::string& Name) {
+    File.reset(std::fopen(Name.c_str(), "wb"));
+    Out.clear();
+    Out.reserve(FLUSH_AT + 2 * MAX_LINE);
+    return File != nullptr;
+}
+
+bool TextFileWriter::Flush() {
+    const bool Ok = std::fwrite(Out.data(), 1, Out.size(), File.get()) == Out.size();
+    Out.clear();
+    return Ok;
+}
+
+bool TextFileWriter::EndLine() {
+    Out += "\r\n";
+    return Out.size() < FLUSH_AT || Flush();
+}
+
+bool TextFileWriter::Close() {
+    const bool Written = Flush();
+    return std::fclose(File.release()) == 0 && Written;
+}
+
 } // namespace vortan

@@ -2,7 +2,10 @@
 // Helpers shared by the object-file readers and writers: language choice of a message,
 // whole-file reading, line splitting and hexadecimal digits.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,5 +50,43 @@ inline constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 inline void AppendHex(std::string& Out, uint32_t V, int Digits) {
     for (int I = Digits - 1; I >= 0; --I) Out.push_back(HEX_DIGITS[(V >> (4 * I)) & 0xF]);
 }
+
+// Value of the field of up to Digits hexadecimal digits at character position Pos (counted
+// from 1). A field cut short by the end of the line is read from the digits present; a field
+// wholly beyond the end, or holding a non-digit, has no value.
+inline std::optional<uint32_t> HexField(std::string_view Line, std::size_t Pos, std::size_t Digits) {
+    if (Pos == 0 || Pos > Line.size()) return std::nullopt;
+    const std::size_t End = std::min(Line.size(), Pos - 1 + Digits);
+    uint32_t V = 0;
+    for (std::size_t I = Pos - 1; I < End; ++I) {
+        const int D = HexDigitValue(Line[I]);
+        if (D < 0) return std::nullopt;
+        V = (V << 4) | static_cast<uint32_t>(D);
+    }
+    return V;
+}
+
+// Sum of the Digits low 4-bit halves of V, each 0..15.
+inline uint32_t NibbleSum(uint32_t V, int Digits) {
+    uint32_t Sum = 0;
+    for (int I = 0; I < Digits; ++I) Sum += (V >> (4 * I)) & 0xF;
+    return Sum;
+}
+
+// A text file written through one buffer: callers append to Buffer() and end each line with
+// EndLine(), which adds CR LF and hands full buffers to the file.
+class TextFileWriter {
+public:
+    bool Create(const std::string& Name);
+    std::string& Buffer() { return Out; }
+    bool EndLine();
+    // Writes what is left and closes; false when any of it failed.
+    bool Close();
+
+private:
+    bool Flush();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> File{nullptr, &std::fclose};
+    std::string Out;
+};
 
 } // namespace vortan

@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "image/MemRout.h"
 
 namespace vortan {
 
 std::string LoadHexDump(MemImage& Mem, const std::string& AktFileName, int32_t Language);
+// Evaluates a file already in memory; clears the image first, and again after a bad line.
+std::string ParseHexDump(MemImage& Mem, std::string_view Text, int32_t Language);
 std::string SaveHexDump(const MemImage& Mem, const std::string& AktFileName, int32_t Language);
 
 } // namespace vortan
