@@ -1,0 +1,51 @@
+#pragma once
+// Shared pieces of the format tests: a scratch folder, whole-file helpers, running the outside
+// tools, and scrambling plain Intel HEX text as the producing tool does.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "image/MemRout.h"
+
+namespace vortan::test {
+
+inline constexpr int32_t ENGLISH = 2;
+inline constexpr int32_t GERMAN = 1;
+
+std::string ReadText(const std::filesystem::path& P);
+void WriteText(const std::filesystem::path& P, const std::string& Text);
+
+// Runs a shell command; its output goes to the test log only when it fails.
+int Run(const std::string& Command);
+
+// Plain text of an Intel HEX file turned into the scrambled variant: marker line first, then
+// every line longer than three characters shifted up by the key.
+std::string ScrambleIntelHex(const std::string& Plain, const char* LineEnd);
+
+// Bytes of the image from MemStartAdr to MemStopAdr.
+std::vector<uint8_t> ImageBytes(const MemImage& Mem);
+
+// Every format test gets its own scratch folder and an English image.
+class FormatTest : public ::testing::Test {
+protected:
+    FormatTest();
+    ~FormatTest() override;
+    std::filesystem::path File(const std::string& Name) const { return Dir / Name; }
+
+    std::filesystem::path Dir;
+    MemImage Mem;
+};
+
+// A data block of an image under test.
+struct Block {
+    int32_t Start;
+    std::vector<uint8_t> Bytes;
+};
+std::vector<uint8_t> RandomBytes(std::size_t N, uint32_t Seed);
+void FillImage(MemImage& Mem, const std::vector<Block>& Blocks);
+
+} // namespace vortan::test

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "FormatsTestSupport.h"
+#include "formats/RWFiles.h"
+
+using namespace vortan;
+using namespace vortan::test;
+
+namespace {
+
+struct ReadCase {
+    const char* Name;
+    std::string Text;
+    std::string Result; // English
+    std::vector<std::pair<int32_t, int32_t>> Bytes;
+};
+
+class IntelHexRead : public FormatTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(IntelHexRead, LoadsRecordsOrStopsWithTheLineNumber) {
+    const ReadCase& C = GetParam();
+    WriteText(File("in.hex"), C.Text);
+    EXPECT_EQ(LoadFile(Mem, File("in.hex").string(), IntStHex, ENGLISH), C.Result);
+    if (!C.Result.empty()) {
+        EXPECT_EQ(Mem.MemStartAdr, NO_START_ADR) << "a failed read leaves the image cleared";
+        return;
+    }
+    for (const auto& [Adr, Value] : C.Bytes) EXPECT_EQ(Mem.ByteAt(Adr), Value) << std::hex << Adr;
+    EXPECT_EQ(Mem.MemStartAdr, C.Bytes.front().first);
+    EXPECT_EQ(Mem.MemStopAdr, C.Bytes.back().first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntelHexRead,
+    ::testing::Values(
+        ReadCase{"RecordsAfterEndRecordLoad", ":0100000033CC\r\n:00000001FF\r\n:020010001122BB\r\n", "",
+                 {{0, 0x33}, {0x10, 0x11}, {0x11, 0x22}}},
+        ReadCase{"CountZeroSkipsAnyTypeAndChecksum", ":00000001AA\r\n:00ZZZZ99\r\n:0100000033CC\r\n", "", {{0, 0x33}}},
+        ReadCase{"SegmentRecordWithOtherCountKeepsItsFields", ":040000021000EA\r\n:020010001122BB\r\n", "",
+                 {{0x10010, 0x11}, {0x10011, 0x22}}},
+        ReadCase{"SegmentAndLinearBasesAdd",
+                 ":020000021000EC\r\n:020010001122BB\r\n:020000040001F9\r\n:0100000033CC\r\n", "",
+                 {{0x10010, 0x11}, {0x10011, 0x22}, {0x20000, 0x33}}},
+        ReadCase{"RecordRunsOnPastOffsetFFFF", ":10FFF800000102030405060708090A0B0C0D0E0F81\r\n", "",
+                 {{0xFFF8, 0}, {0xFFFF, 7}, {0x10000, 8}, {0x10007, 15}}},
+        ReadCase{"StartAddressRecordsPassWithAnyChecksum", ":0400000500000100FF\r\n:03000003123456\r\n:0100000033CC\r\n",
+                 "", {{0, 0x33}}},
+        ReadCase{"LineFeedFilesDropBlanksInsideRecords", ":01 0000 00 33 CC\n\t:02 0010 00 1122 BB\n", "",
+                 {{0, 0x33}, {0x10, 0x11}, {0x11, 0x22}}},
+        ReadCase{"CarriageReturnFilesKeepBlanks", ":0100000033CC\r\n:01 0000 00 33 CC\r\n", "Adress word wrong in Line : 2",
+                 {}},
+        ReadCase{"MarkerBelowLineOneIsPlainText", ":0100000033CC\r\nA050098235634CX\r\n", "", {{0, 0x33}}},
+        ReadCase{"TypeAboveFiveStops", "junk\r\n:0100000601F8\r\n", "Unkown code number (only 00,01,02 and 03 allowed) in Line : 2",
+                 {}},
+        ReadCase{"CountNotHex", ":G100000033CC\r\n", "Counter-Byte wrong in Line : 1", {}},
+        ReadCase{"CountCutShortIsReadFromItsDigit", ":1\r\n", "Adress word wrong in Line : 1", {}},
+        ReadCase{"DataNotHex", ":0200000033\r\n", "Error in data byte   -->  Line : 1", {}},
+        ReadCase{"SegmentValueNotHex", ":020000021X00EC\r\n", "Error in segment record   -->  Line : 1", {}},
+        ReadCase{"LinearValueMissing", ":02000004\r\n", "Linear adress record wrong  -->  Line : 1", {}},
+        ReadCase{"ChecksumFieldMissing", ":0100000033\r\n", "Convert error in checksum  -->  Line : 1", {}},
+        ReadCase{"ChecksumWrongAfterGoodLines", ":0100000033CC\r\n:0100000033CD\r\n", "Error in checksum  -->  Line : 2", {}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(FormatTest, IntelHexMessagesFollowTheLanguage) {
+    WriteText(File("bad.hex"), ":0100000033CD\r\n");
+    EXPECT_EQ(LoadFile(Mem, File("bad.hex").string(), IntExHex, GERMAN), "Fehler bei Prüfsummenbildung in Zeile : 1");
+    EXPECT_EQ(LoadFile(Mem, File("none.hex").string(), IntExHex, GERMAN), "File : " + File("none.hex").string() + " not found");
+}
+
+TEST_F(FormatTest, IntelHexFailedAddKeepsOldContentAndEarlierRecords) {
+    WriteText(File("bad.hex"), ":02001000AABB89\r\n:0100000033CD\r\n");
+    Mem.WriteByte(0x100, 0x42);
+    Mem.ClrMemFlg = false;
+    EXPECT_FALSE(LoadFile(Mem, File("bad.hex").string(), IntStHex, ENGLISH).empty());
+    EXPECT_EQ(Mem.ByteAt(0x100), 0x42);
+    EXPECT_EQ(Mem.ByteAt(0x10), 0xAA);
+}
+
+TEST_F(FormatTest, IntelHexWriterGivesTheClassicLayout) {
+    for (int32_t A = 0; A <= 0x12; ++A) Mem.WriteByte(A, A);
+    ASSERT_EQ(SaveFile(Mem, File("a.hex").string(), IntStHex, ENGLISH), "");
+    ASSERT_EQ(SaveFile(Mem, File("b.hex").string(), IntExHex, ENGLISH), "");
+    EXPECT_EQ(ReadText(File("a.hex")),
+              ":10000000000102030405060708090A0B0C0D0E0F78\r\n:03001000101112BA\r\n:00000001FF\r\n");
+    EXPECT_EQ(ReadText(File("b.hex")), ReadText(File("a.hex")));
+}
+
+TEST_F(FormatTest, IntelHexWriterEndsAFullBlockWithItsSegmentRecord) {
+    for (int32_t A = 0; A < 0x10000; ++A) Mem.WriteByte(A, 0);
+    ASSERT_EQ(SaveFile(Mem, File("a.hex").string(), IntStHex, ENGLISH), "");
+    const std::string Text = ReadText(File("a.hex"));
+    EXPECT_EQ(std::count(Text.begin(), Text.end(), '\n'), 4096 + 2);
+    const std::string Tail = ":10FFF0000000000000000000000000000000000001\r\n:020000021000EC\r\n:00000001FF\r\n";
+    EXPECT_EQ(Text.substr(Text.size() - Tail.size()), Tail);
+}
+
+// Images that the classic layout placed at wrong addresses, and ones it placed right.
+class IntelHexRoundTrip : public FormatTest, public ::testing::WithParamInterface<std::vector<Block>> {};
+
+TEST_P(IntelHexRoundTrip, EveryByteReadsBackAtItsAddress) {
+    FillImage(Mem, GetParam());
+    const std::vector<uint8_t> Expected = ImageBytes(Mem);
+    const int32_t Start = Mem.MemStartAdr;
+    ASSERT_EQ(SaveFile(Mem, File("rt.hex").string(), IntStHex, ENGLISH), "");
+    ASSERT_EQ(LoadFile(Mem, File("rt.hex").string(), IntStHex, ENGLISH), "");
+    EXPECT_EQ(Mem.MemStartAdr, Start);
+    EXPECT_EQ(ImageBytes(Mem), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, IntelHexRoundTrip,
+    ::testing::Values(std::vector<Block>{{0x10000, RandomBytes(40, 1)}},           // starts at 10000h
+                      std::vector<Block>{{0x5, RandomBytes(0x10020, 2)}},           // odd start, crosses
+                      std::vector<Block>{{0x2FFF0, RandomBytes(0x30, 3)}},          // odd block, crosses
+                      std::vector<Block>{{0xFFFE3, RandomBytes(0x40, 4)}},          // crosses 100000h
+                      std::vector<Block>{{0x0, {1}}, {0x100000, RandomBytes(9, 5)}}, // from 0 to above 100000h
+                      std::vector<Block>{{0xFFFFF0, RandomBytes(16, 6)}},           // last 16 bytes
+                      std::vector<Block>{{0x0, RandomBytes(16, 7)}, {0xEFFF0, RandomBytes(16, 8)}}));
+
+TEST_F(FormatTest, ScrambledFilesLoadLikeTheirPlainText) {
+    FillImage(Mem, {{0x100, RandomBytes(300, 9)}, {0x1FFF8, RandomBytes(20, 10)}});
+    const std::vector<uint8_t> Expected = ImageBytes(Mem);
+    ASSERT_EQ(SaveFile(Mem, File("plain.hex").string(), IntStHex, ENGLISH), "");
+    for (const char* LineEnd : {"\r\n", "\n"}) {
+        SCOPED_TRACE(LineEnd[0] == '\r' ? "CR LF" : "LF");
+        WriteText(File("s.hex"), ScrambleIntelHex(ReadText(File("plain.hex")), LineEnd));
+        Mem.ClearMem();
+        ASSERT_EQ(LoadFile(Mem, File("s.hex").string(), IntStHex, ENGLISH), "");
+        EXPECT_EQ(Mem.MemStartAdr, 0x100);
+        EXPECT_EQ(ImageBytes(Mem), Expected);
+    }
+}
+
+TEST_F(FormatTest, ScrambledLineBelowItsKeyStopsTheRead) {
+    const std::string Good = ScrambleIntelHex(":0100000033CC\r\n", "\r\n");
+    WriteText(File("s.hex"), Good + std::string(4, '\0') + "\r\n");
+    EXPECT_EQ(LoadFile(Mem, File("s.hex").string(), IntStHex, ENGLISH), "Scrambled line cannot be decoded in Line : 3");
+    EXPECT_EQ(Mem.MemStartAdr, NO_START_ADR);
+    EXPECT_EQ(LoadFile(Mem, File("s.hex").string(), IntStHex, GERMAN), "Verschlüsselte Zeile nicht lesbar in Zeile : 3");
+}
+
+TEST_F(FormatTest, IntelHexWriterRefusesAnEmptyImage) {
+    EXPECT_EQ(SaveFile(Mem, File("e.hex").string(), IntStHex, GERMAN), "No data in memory buffer");
+    EXPECT_FALSE(std::filesystem::exists(File("e.hex")));
+    Mem.WriteByte(0, 1);
+    EXPECT_EQ(SaveFile(Mem, (File("no-dir") / "x.hex").string(), IntStHex, GERMAN), "Disk not ready");
+}
+
+} // namespace
