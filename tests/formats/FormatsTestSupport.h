@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/MemRout.h"
@@ -39,6 +41,19 @@ protected:
     std::filesystem::path Dir;
     MemImage Mem;
 };
+
+// One file for a reader and what it must give: the English result and, on success, the bytes
+// from the lowest to the highest address written.
+struct ReadCase {
+    const char* Name;
+    int32_t Format;
+    std::string Text;
+    std::string Result;
+    std::vector<std::pair<int32_t, int32_t>> Bytes;
+};
+class ReadCases : public FormatTest, public ::testing::WithParamInterface<ReadCase> {};
+inline void PrintTo(const ReadCase& C, std::ostream* Os) { *Os << C.Name; }
+inline std::string CaseName(const ::testing::TestParamInfo<ReadCase>& Info) { return Info.param.Name; }
 
 // A data block of an image under test.
 struct Block {

@@ -12,58 +12,36 @@ using namespace vortan::test;
 
 namespace {
 
-struct ReadCase {
-    const char* Name;
-    std::string Text;
-    std::string Result; // English
-    std::vector<std::pair<int32_t, int32_t>> Bytes;
-};
-
-class IntelHexRead : public FormatTest, public ::testing::WithParamInterface<ReadCase> {};
-
-TEST_P(IntelHexRead, LoadsRecordsOrStopsWithTheLineNumber) {
-    const ReadCase& C = GetParam();
-    WriteText(File("in.hex"), C.Text);
-    EXPECT_EQ(LoadFile(Mem, File("in.hex").string(), IntStHex, ENGLISH), C.Result);
-    if (!C.Result.empty()) {
-        EXPECT_EQ(Mem.MemStartAdr, NO_START_ADR) << "a failed read leaves the image cleared";
-        return;
-    }
-    for (const auto& [Adr, Value] : C.Bytes) EXPECT_EQ(Mem.ByteAt(Adr), Value) << std::hex << Adr;
-    EXPECT_EQ(Mem.MemStartAdr, C.Bytes.front().first);
-    EXPECT_EQ(Mem.MemStopAdr, C.Bytes.back().first);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, IntelHexRead,
+    IntelHex, ReadCases,
     ::testing::Values(
-        ReadCase{"RecordsAfterEndRecordLoad", ":0100000033CC\r\n:00000001FF\r\n:020010001122BB\r\n", "",
+        ReadCase{"RecordsAfterEndRecordLoad", IntStHex, ":0100000033CC\r\n:00000001FF\r\n:020010001122BB\r\n", "",
                  {{0, 0x33}, {0x10, 0x11}, {0x11, 0x22}}},
-        ReadCase{"CountZeroSkipsAnyTypeAndChecksum", ":00000001AA\r\n:00ZZZZ99\r\n:0100000033CC\r\n", "", {{0, 0x33}}},
-        ReadCase{"SegmentRecordWithOtherCountKeepsItsFields", ":040000021000EA\r\n:020010001122BB\r\n", "",
+        ReadCase{"CountZeroSkipsAnyTypeAndChecksum", IntStHex, ":00000001AA\r\n:00ZZZZ99\r\n:0100000033CC\r\n", "", {{0, 0x33}}},
+        ReadCase{"SegmentRecordWithOtherCountKeepsItsFields", IntStHex, ":040000021000EA\r\n:020010001122BB\r\n", "",
                  {{0x10010, 0x11}, {0x10011, 0x22}}},
-        ReadCase{"SegmentAndLinearBasesAdd",
+        ReadCase{"SegmentAndLinearBasesAdd", IntStHex,
                  ":020000021000EC\r\n:020010001122BB\r\n:020000040001F9\r\n:0100000033CC\r\n", "",
                  {{0x10010, 0x11}, {0x10011, 0x22}, {0x20000, 0x33}}},
-        ReadCase{"RecordRunsOnPastOffsetFFFF", ":10FFF800000102030405060708090A0B0C0D0E0F81\r\n", "",
+        ReadCase{"RecordRunsOnPastOffsetFFFF", IntStHex, ":10FFF800000102030405060708090A0B0C0D0E0F81\r\n", "",
                  {{0xFFF8, 0}, {0xFFFF, 7}, {0x10000, 8}, {0x10007, 15}}},
-        ReadCase{"StartAddressRecordsPassWithAnyChecksum", ":0400000500000100FF\r\n:03000003123456\r\n:0100000033CC\r\n",
+        ReadCase{"StartAddressRecordsPassWithAnyChecksum", IntStHex, ":0400000500000100FF\r\n:03000003123456\r\n:0100000033CC\r\n",
                  "", {{0, 0x33}}},
-        ReadCase{"LineFeedFilesDropBlanksInsideRecords", ":01 0000 00 33 CC\n\t:02 0010 00 1122 BB\n", "",
+        ReadCase{"LineFeedFilesDropBlanksInsideRecords", IntStHex, ":01 0000 00 33 CC\n\t:02 0010 00 1122 BB\n", "",
                  {{0, 0x33}, {0x10, 0x11}, {0x11, 0x22}}},
-        ReadCase{"CarriageReturnFilesKeepBlanks", ":0100000033CC\r\n:01 0000 00 33 CC\r\n", "Adress word wrong in Line : 2",
+        ReadCase{"CarriageReturnFilesKeepBlanks", IntStHex, ":0100000033CC\r\n:01 0000 00 33 CC\r\n", "Adress word wrong in Line : 2",
                  {}},
-        ReadCase{"MarkerBelowLineOneIsPlainText", ":0100000033CC\r\nA050098235634CX\r\n", "", {{0, 0x33}}},
-        ReadCase{"TypeAboveFiveStops", "junk\r\n:0100000601F8\r\n", "Unkown code number (only 00,01,02 and 03 allowed) in Line : 2",
+        ReadCase{"MarkerBelowLineOneIsPlainText", IntStHex, ":0100000033CC\r\nA050098235634CX\r\n", "", {{0, 0x33}}},
+        ReadCase{"TypeAboveFiveStops", IntStHex, "junk\r\n:0100000601F8\r\n", "Unkown code number (only 00,01,02 and 03 allowed) in Line : 2",
                  {}},
-        ReadCase{"CountNotHex", ":G100000033CC\r\n", "Counter-Byte wrong in Line : 1", {}},
-        ReadCase{"CountCutShortIsReadFromItsDigit", ":1\r\n", "Adress word wrong in Line : 1", {}},
-        ReadCase{"DataNotHex", ":0200000033\r\n", "Error in data byte   -->  Line : 1", {}},
-        ReadCase{"SegmentValueNotHex", ":020000021X00EC\r\n", "Error in segment record   -->  Line : 1", {}},
-        ReadCase{"LinearValueMissing", ":02000004\r\n", "Linear adress record wrong  -->  Line : 1", {}},
-        ReadCase{"ChecksumFieldMissing", ":0100000033\r\n", "Convert error in checksum  -->  Line : 1", {}},
-        ReadCase{"ChecksumWrongAfterGoodLines", ":0100000033CC\r\n:0100000033CD\r\n", "Error in checksum  -->  Line : 2", {}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+        ReadCase{"CountNotHex", IntStHex, ":G100000033CC\r\n", "Counter-Byte wrong in Line : 1", {}},
+        ReadCase{"CountCutShortIsReadFromItsDigit", IntStHex, ":1\r\n", "Adress word wrong in Line : 1", {}},
+        ReadCase{"DataNotHex", IntStHex, ":0200000033\r\n", "Error in data byte   -->  Line : 1", {}},
+        ReadCase{"SegmentValueNotHex", IntStHex, ":020000021X00EC\r\n", "Error in segment record   -->  Line : 1", {}},
+        ReadCase{"LinearValueMissing", IntStHex, ":02000004\r\n", "Linear adress record wrong  -->  Line : 1", {}},
+        ReadCase{"ChecksumFieldMissing", IntStHex, ":0100000033\r\n", "Convert error in checksum  -->  Line : 1", {}},
+        ReadCase{"ChecksumWrongAfterGoodLines", IntStHex, ":0100000033CC\r\n:0100000033CD\r\n", "Error in checksum  -->  Line : 2", {}}),
+    CaseName);
 
 TEST_F(FormatTest, IntelHexMessagesFollowTheLanguage) {
     WriteText(File("bad.hex"), ":0100000033CD\r\n");
