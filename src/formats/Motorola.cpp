@@ -63,7 +63,9 @@ std::string SaveMotorola(const MemImage& Mem, const std::string& AktFileName, in
     if (!F.Create(AktFileName)) return "Disk not ready";
     const std::string WriteError = Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
     std::string& Out = F.Buffer();
-    Out += "S001FE";
+    // An empty S0 record with its 16-bit address field; GNU objcopy refuses the shorter
+    // "S001FE" that lacks it.
+    Out += "S0030000FC";
     if (!F.EndLine()) return WriteError;
     const auto AddressBytes = static_cast<uint32_t>(SX + 1);
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += RECORD_BYTES) {

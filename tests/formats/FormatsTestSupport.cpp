@@ -23,7 +23,7 @@ void WriteText(const std::filesystem::path& P, const std::string& Text) {
     Out << Text;
 }
 
-int Run(const std::string& Command) {
+int RunTool(const std::string& Command) {
     const std::filesystem::path Log = std::filesystem::temp_directory_path() / ("vortan-run-" + std::to_string(::getpid()));
     const int Rc = std::system((Command + " >" + Log.string() + " 2>&1").c_str());
     if (Rc != 0) ADD_FAILURE() << Command << "\n" << ReadText(Log);

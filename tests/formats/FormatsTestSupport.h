@@ -22,7 +22,7 @@ std::string ReadText(const std::filesystem::path& P);
 void WriteText(const std::filesystem::path& P, const std::string& Text);
 
 // Runs a shell command; its output goes to the test log only when it fails.
-int Run(const std::string& Command);
+int RunTool(const std::string& Command);
 
 // Plain text of an Intel HEX file turned into the scrambled variant: marker line first, then
 // every line longer than three characters shifted up by the key.

@@ -41,14 +41,14 @@ TEST_F(FormatTest, MotorolaWriterLinesPerRecordKind) {
     for (int32_t A = 0; A <= 0x40; ++A) Mem.WriteByte(A, A);
     ASSERT_EQ(SaveFile(Mem, File("s1.mot").string(), MotS1, ENGLISH), "");
     EXPECT_EQ(ReadText(File("s1.mot")),
-              "S001FE\r\n"
+              "S0030000FC\r\n"
               "S1230000000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1FEC\r\n"
               "S1230020202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3FCC\r\n"
               "S1040040407B\r\n"
               "S9030000FC\r\n");
     ASSERT_EQ(SaveFile(Mem, File("s3.mot").string(), MotS3, ENGLISH), "");
     EXPECT_EQ(ReadText(File("s3.mot")),
-              "S001FE\r\n"
+              "S0030000FC\r\n"
               "S32500000000000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1FEA\r\n"
               "S32500000020202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3FCA\r\n"
               "S306000000404079\r\n"
