@@ -103,7 +103,7 @@ TEST_F(Interop, ToolFilesAboveSixtyFourKiBLoadAtTheirAddresses) {
     const std::vector<Block> Low{{0x100, RandomBytes(300, 1)}, {0xFFF3, RandomBytes(0x50, 2)}, {0x2A001, RandomBytes(777, 3)},
                                  {0xF0000, RandomBytes(0x100, 4)}};
     std::vector<Block> All = Low;
-    All.push_back({0xFFFF00, RandomBytes(0x100, 5)});
+    All.push_back({0x3FFF00, RandomBytes(0x180, 5)}); // above 1 MiB, across a 64 KiB boundary
 
     const std::string Source = ToolSource(All);
     RunTool("srec_cat " + Source + " -o " + Path("srec.hex") + " -intel -address-length=4");
