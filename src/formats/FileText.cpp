@@ -1,6 +1,7 @@
 #include "formats/FileText.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace vortan {
@@ -19,15 +20,20 @@ ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out) {
 
 std::optional<std::string_view> LineReader::Next() {
     if (Rest.empty()) return std::nullopt;
-    const std::size_t End = Rest.find_first_of("\r\n");
-    std::string_view Line = Rest.substr(0, End);
-    if (End == std::string_view::npos) {
-        Rest = {};
-    } else {
-        const std::size_t Skip = (Rest[End] == '\r' && End + 1 < Rest.size() && Rest[End + 1] == '\n') ? 2 : 1;
-        Rest.remove_prefix(End + Skip);
+    // The line ends at the first CR or LF; memchr keeps the search fast on long files.
+    const char* Begin = Rest.data();
+    const auto* Lf = static_cast<const char*>(std::memchr(Begin, '\n', Rest.size()));
+    const std::size_t Limit = Lf ? static_cast<std::size_t>(Lf - Begin) : Rest.size();
+    const auto* Cr = static_cast<const char*>(std::memchr(Begin, '\r', Limit));
+    std::size_t End = Limit;
+    std::size_t Skip = Lf ? 1 : 0;
+    if (Cr) {
+        End = static_cast<std::size_t>(Cr - Begin);
+        Skip = (End + 1 < Rest.size() && Begin[End + 1] == '\n') ? 2 : 1;
     }
-    return Line.substr(0, MAX_LINE);
+    const std::string_view Line = Rest.substr(0, std::min(End, MAX_LINE));
+    Rest.remove_prefix(End + Skip);
+    return Line;
 }
 
 namespace {

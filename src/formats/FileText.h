@@ -3,6 +3,7 @@
 // whole-file reading, line splitting and hexadecimal digits.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -36,13 +37,17 @@ private:
     std::string_view Rest;
 };
 
-// Value of one hexadecimal digit (either case), or -1.
-inline int HexDigitValue(char C) {
-    if (C >= '0' && C <= '9') return C - '0';
-    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-    return -1;
-}
+// Value of every character as a hexadecimal digit (either case), -1 for the rest; a table,
+// because the readers ask for every digit of files of many megabytes.
+inline constexpr std::array<int8_t, 256> HEX_VALUES = [] {
+    std::array<int8_t, 256> T{};
+    T.fill(-1);
+    for (int C = 0; C < 10; ++C) T['0' + C] = static_cast<int8_t>(C);
+    for (int C = 0; C < 6; ++C) T['A' + C] = T['a' + C] = static_cast<int8_t>(10 + C);
+    return T;
+}();
+
+inline int HexDigitValue(char C) { return HEX_VALUES[static_cast<unsigned char>(C)]; }
 
 inline constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 

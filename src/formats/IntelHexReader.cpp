@@ -3,6 +3,7 @@
 
 #include "formats/FileText.h"
 #include "formats/IntelHex.h"
+#include "formats/ReaderFrame.h"
 #include "formats/ScrambleKey.h"
 
 namespace vortan {
@@ -76,14 +77,19 @@ Fault EvalRecord(MemImage& Mem, std::string_view Line, ReaderState& S) {
     uint32_t ChecksumCount = *Count;
     switch (*Type) {
     case 0: {
-        // 32-bit address arithmetic; a record may run on past offset FFFFh.
-        uint32_t Adr = *Offset + S.SegmentBase + S.LinearBase;
-        for (uint32_t I = 1; I <= *Count; ++I) {
-            const auto Byte = HexField(Line, 8 + 2 * I, 2);
-            if (!Byte) return Fault::Data;
-            Mem.WriteByte(static_cast<int32_t>(Adr++), static_cast<int32_t>(*Byte));
-            Sum = (Sum + *Byte) & 0xFF;
+        // 32-bit address arithmetic; a record may run on past offset FFFFh. Bytes before a
+        // bad digit are still stored, as byte-wise writing would have stored them.
+        uint8_t Bytes[255];
+        uint32_t N = 0;
+        for (; N < *Count; ++N) {
+            const auto Byte = HexField(Line, 10 + 2 * N, 2);
+            if (!Byte) break;
+            Bytes[N] = static_cast<uint8_t>(*Byte);
+            Sum += *Byte;
         }
+        WriteBytes(Mem, *Offset + S.SegmentBase + S.LinearBase, Bytes, N);
+        if (N < *Count) return Fault::Data;
+        Sum &= 0xFF;
         break;
     }
     case 2:

@@ -28,16 +28,20 @@ std::string EvalRecord(MemImage& Mem, std::string_view Line, int32_t Language) {
     if (*Address > LAST_ADDRESS)
         return Msg(Language, "Motorola-hex-file address too big (max FFFFFF) !!!",
                    "Motorola-hex-file Adresse zu groß (max FFFFFF) !!!");
-    uint32_t Adr = *Address;
-    uint32_t Sum = (ByteSum(*Address) + *Count) & 0xFF;
+    uint32_t Sum = ByteSum(*Address) + *Count;
     const uint32_t DataBytes = *Count - A - 1;
-    for (uint32_t I = 0; I < DataBytes; ++I) {
-        const auto Byte = HexField(Line, 5 + 2 * A + 2 * I, 2);
-        if (!Byte)
-            return Msg(Language, "Motorola-hex-file data byte not correct", "Motorola-hex-file Daten-Byte nicht korrekt");
-        Mem.WriteByte(static_cast<int32_t>(Adr++), static_cast<int32_t>(*Byte));
-        Sum = (Sum + *Byte) & 0xFF;
+    uint8_t Bytes[255];
+    uint32_t N = 0;
+    for (; N < DataBytes; ++N) {
+        const auto Byte = HexField(Line, 5 + 2 * A + 2 * N, 2);
+        if (!Byte) break;
+        Bytes[N] = static_cast<uint8_t>(*Byte);
+        Sum += *Byte;
     }
+    WriteBytes(Mem, *Address, Bytes, N);
+    if (N < DataBytes)
+        return Msg(Language, "Motorola-hex-file data byte not correct", "Motorola-hex-file Daten-Byte nicht korrekt");
+    Sum &= 0xFF;
     const auto Checksum = HexField(Line, 3 + 2 * *Count, 2);
     if (!Checksum || ((Sum + *Checksum) & 0xFF) != 0xFF)
         return Msg(Language, "Motorola-hex-file check sum not correct", "Motorola-hex-file Fehler in Prüfsumme ");

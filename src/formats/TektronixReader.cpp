@@ -25,14 +25,17 @@ std::string EvalStandard(MemImage& Mem, std::string_view Line, int32_t Language)
     if (!HeaderSum || *HeaderSum != ((NibbleSum(*Address, 4) + NibbleSum(*Count, 2)) & 0xFF))
         return Msg(Language, "Tektronics-hex-file address check sum not correct",
                    "Tektronics-hex-file Adressen-Prüfsumme nicht korrekt");
-    uint32_t Adr = *Address;
     uint32_t Sum = 0;
-    for (uint32_t I = 1; I <= *Count; ++I) {
-        const auto Byte = HexField(Line, 8 + 2 * I, 2);
-        if (!Byte) return DataText(Language);
-        Mem.WriteByte(static_cast<int32_t>(Adr++), static_cast<int32_t>(*Byte));
+    uint8_t Bytes[255];
+    uint32_t N = 0;
+    for (; N < *Count; ++N) {
+        const auto Byte = HexField(Line, 10 + 2 * N, 2);
+        if (!Byte) break;
+        Bytes[N] = static_cast<uint8_t>(*Byte);
         Sum += NibbleSum(*Byte, 2);
     }
+    WriteBytes(Mem, *Address, Bytes, N);
+    if (N < *Count) return DataText(Language);
     const auto DataSum = HexField(Line, 10 + 2 * *Count, 2);
     if (!DataSum || *DataSum != (Sum & 0xFF))
         return Msg(Language, "Tektronics-hex-file check sum not correct", "Tektronics-hex-file Prüfsumme nicht korrekt");
@@ -68,13 +71,16 @@ std::string EvalExtended(MemImage& Mem, std::string_view Line, int32_t Language)
     uint32_t Sum = 0;
     if (!Checksum || !BlockSum(Line, Sum) || Sum != *Checksum)
         return Msg(Language, "Tektronics-hex-file Check sum not correct", "Tektronics-hex-file Prüfsumme nicht korrekt ");
-    const int64_t DataBytes = (static_cast<int64_t>(*Length) - N - 6) / 2;
-    uint32_t Adr = *Address;
-    for (int64_t I = 0; I < DataBytes; ++I) {
-        const auto Byte = HexField(Line, 8 + N + 2 * static_cast<std::size_t>(I), 2);
-        if (!Byte) return DataText(Language);
-        Mem.WriteByte(static_cast<int32_t>(Adr++), static_cast<int32_t>(*Byte));
+    const int64_t DataBytes = std::max<int64_t>((static_cast<int64_t>(*Length) - N - 6) / 2, 0);
+    uint8_t Bytes[255];
+    int64_t Got = 0;
+    for (; Got < DataBytes; ++Got) {
+        const auto Byte = HexField(Line, 8 + N + 2 * static_cast<std::size_t>(Got), 2);
+        if (!Byte) break;
+        Bytes[Got] = static_cast<uint8_t>(*Byte);
     }
+    WriteBytes(Mem, *Address, Bytes, static_cast<uint32_t>(Got));
+    if (Got < DataBytes) return DataText(Language);
     return {};
 }
 
