@@ -15,24 +15,31 @@ head -c 16777215 /dev/urandom >"$work/image.bin"
 objcopy -I binary -O ihex "$work/image.bin" "$work/image.hex"
 objcopy -I binary -O srec --srec-forceS3 "$work/image.bin" "$work/image.s3"
 
-# Median wall time in seconds of running the command RUNS times.
+# Median wall time and median CPU time (user + system) in seconds of RUNS runs: "wall cpu".
+# Both are given because the machine may be shared: CPU time is the steadier figure then.
 median() {
-  local times=() start end
+  local walls=() cpus=() t TIMEFORMAT='%R %U %S'
   for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    times+=("$(( (end - start) / 1000 ))")
+    t=$( { time "$@" >/dev/null 2>&1; } 2>&1 )
+    walls+=("$(echo "$t" | awk '{ print $1 }')")
+    cpus+=("$(echo "$t" | awk '{ print $2 + $3 }')")
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2)] / 1e6 }'
+  local mid=$(( (runs + 1) / 2 ))
+  printf '%s %s' "$(printf '%s\n' "${walls[@]}" | sort -g | sed -n "${mid}p")" \
+    "$(printf '%s\n' "${cpus[@]}" | sort -g | sed -n "${mid}p")"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-printf '%-10s %9s %9s %9s %12s %13s\n' conversion ours objcopy srec_cat ours/objcopy ours/srec_cat
+printf '%-9s %-5s %8s %8s %9s %13s %14s\n' convert time ours objcopy srec_cat ours/objcopy ours/srec_cat
 row() {
-  local name=$1 ours=$2 bfd=$3 srec=$4
-  printf '%-10s %8ss %8ss %8ss %12s %13s\n' "$name" "$ours" "$bfd" "$srec" "$(ratio "$ours" "$bfd")" "$(ratio "$ours" "$srec")"
+  local name=$1 kind col
+  local -a ours=($2) bfd=($3) srec=($4)
+  for col in 0 1; do
+    kind=$([ $col -eq 0 ] && echo wall || echo cpu)
+    printf '%-9s %-5s %7ss %7ss %8ss %13s %14s\n' "$name" "$kind" "${ours[$col]}" "${bfd[$col]}" "${srec[$col]}" \
+      "$(ratio "${ours[$col]}" "${bfd[$col]}")" "$(ratio "${ours[$col]}" "${srec[$col]}")"
+  done
 }
 
 row ihex-bin \
