@@ -77,10 +77,16 @@ TEST_F(FormatTest, IntelHexWriterEndsAFullBlockWithItsSegmentRecord) {
 }
 
 // Images that the classic layout placed at wrong addresses, and ones it placed right.
-class IntelHexRoundTrip : public FormatTest, public ::testing::WithParamInterface<std::vector<Block>> {};
+struct Image {
+    const char* Name;
+    std::vector<Block> Blocks;
+};
+void PrintTo(const Image& I, std::ostream* Os) { *Os << I.Name; }
+
+class IntelHexRoundTrip : public FormatTest, public ::testing::WithParamInterface<Image> {};
 
 TEST_P(IntelHexRoundTrip, EveryByteReadsBackAtItsAddress) {
-    FillImage(Mem, GetParam());
+    FillImage(Mem, GetParam().Blocks);
     const std::vector<uint8_t> Expected = ImageBytes(Mem);
     const int32_t Start = Mem.MemStartAdr;
     ASSERT_EQ(SaveFile(Mem, File("rt.hex").string(), IntStHex, ENGLISH), "");
@@ -89,15 +95,15 @@ TEST_P(IntelHexRoundTrip, EveryByteReadsBackAtItsAddress) {
     EXPECT_EQ(ImageBytes(Mem), Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, IntelHexRoundTrip,
-    ::testing::Values(std::vector<Block>{{0x10000, RandomBytes(40, 1)}},           // starts at 10000h
-                      std::vector<Block>{{0x5, RandomBytes(0x10020, 2)}},           // odd start, crosses
-                      std::vector<Block>{{0x2FFF0, RandomBytes(0x30, 3)}},          // odd block, crosses
-                      std::vector<Block>{{0xFFFE3, RandomBytes(0x40, 4)}},          // crosses 100000h
-                      std::vector<Block>{{0x0, {1}}, {0x100000, RandomBytes(9, 5)}}, // from 0 to above 100000h
-                      std::vector<Block>{{0xFFFFF0, RandomBytes(16, 6)}},           // last 16 bytes
-                      std::vector<Block>{{0x0, RandomBytes(16, 7)}, {0xEFFF0, RandomBytes(16, 8)}}));
+INSTANTIATE_TEST_SUITE_P(Images, IntelHexRoundTrip,
+                         ::testing::Values(Image{"StartsAt10000", {{0x10000, RandomBytes(40, 1)}}},
+                                           Image{"OddStartCrossesABlock", {{0x5, RandomBytes(0x10020, 2)}}},
+                                           Image{"OddStartInBlock2", {{0x2FFF0, RandomBytes(0x30, 3)}}},
+                                           Image{"Crosses100000", {{0xFFFE3, RandomBytes(0x40, 4)}}},
+                                           Image{"FromZeroToAbove100000", {{0x0, {1}}, {0x100000, RandomBytes(9, 5)}}},
+                                           Image{"LastSixteenBytes", {{0xFFFFF0, RandomBytes(16, 6)}}},
+                                           Image{"ClassicUpToBlock14", {{0x0, RandomBytes(16, 7)}, {0xEFFF0, RandomBytes(16, 8)}}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FormatTest, ScrambledFilesLoadLikeTheirPlainText) {
     FillImage(Mem, {{0x100, RandomBytes(300, 9)}, {0x1FFF8, RandomBytes(20, 10)}});
