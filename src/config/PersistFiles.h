@@ -2,18 +2,27 @@
 // History, log and processor-file association files beside the program.
 // Write failures are returned to the caller; they never end the program.
 
-#include <cstdint>
-#include <string>
-
 #include "config/CoTypVar.h"
 #include "config/ProgramFolder.h"
 
+#include <cstdint>
+#include <ctime>
+#include <string>
+
 namespace vortan {
+
+inline constexpr const char* HISTORY_FILE_NAME = "HistoryW.TXT";
+inline constexpr const char* LOG_FILE_NAME = "LogW.TXT";
 
 bool AppendHistoryFile(const Settings& S, const ProgramFolder& Folder);
 // Data = NO_LOG_DATA (2147483647) logs the text alone.
 bool AppendLogFile(const ProgramFolder& Folder, const std::string& Txt, int32_t Data);
 bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder);
 void GetProzFileAss(Settings& S, const ProgramFolder& Folder);
+
+// The history line for a run at When, in the C library's current locale (short date, long time).
+std::string HistoryLine(const std::string& AktFileName, const std::tm& When);
+// The log line without its line end.
+std::string LogLine(const std::string& Txt, int32_t Data);
 
 } // namespace vortan

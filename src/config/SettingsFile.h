@@ -4,7 +4,12 @@
 #include "config/CoTypVar.h"
 #include "config/ProgramFolder.h"
 
+#include <string>
+#include <string_view>
+
 namespace vortan {
+
+inline constexpr const char* SETTINGS_FILE_NAME = "DefaultW.dat";
 
 // Sets the defaults, then reads "DefaultW.dat" (creating it with the defaults when missing).
 void LoadDefaultData(Settings& S, const ProgramFolder& Folder);
@@ -12,5 +17,13 @@ void LoadDefaultData(Settings& S, const ProgramFolder& Folder);
 bool SaveDefaultData(const Settings& S, const ProgramFolder& Folder);
 // Puts AktFileName at the top of the quick list.
 void SetAktFileInQuickList(Settings& S);
+
+// The defaults that hold while no file says otherwise.
+void SetDefaultData(Settings& S, const ProgramFolder& Folder);
+// Reads the lines of a settings file over the values in S. The first missing line, or a number
+// line that holds no number, ends the reading: that value and all after it stay as they were.
+void ParseDefaultData(Settings& S, std::string_view Text);
+// The 94 lines of the settings file, each ended by CR LF.
+std::string FormatDefaultData(const Settings& S);
 
 } // namespace vortan

@@ -16,7 +16,8 @@ constexpr std::size_t MAX_BIN_BYTES = 16777215;
 
 std::string LoadBinFile(MemImage& Mem, const std::string& AktFileName) {
     std::vector<char> Bytes;
-    if (ReadWholeFile(AktFileName, Bytes) != ReadStatus::Ok) return "File : " + AktFileName + " not found";
+    if (ReadWholeFile(AktFileName, Bytes, MAX_BIN_BYTES) != ReadStatus::Ok)
+        return "File : " + AktFileName + " not found";
     Mem.ClearMem();
     PutBinBytes(Mem, {Bytes.data(), Bytes.size()});
     return {};
@@ -38,7 +39,7 @@ std::string SaveBinFile(const MemImage& Mem, const std::string& AktFileName) {
     // Bytes outside the image's range read as 0, as ReadByte gives them.
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr;) {
         if (Adr < 0 || Adr > MAXRAMMEM) {
-            std::fputc(0, F.get());
+            if (std::fputc(0, F.get()) == EOF) return "Disk write error or disk full";
             ++Adr;
             continue;
         }

@@ -1,21 +1,38 @@
 #include "formats/FileText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <new>
 
 namespace vortan {
 
-ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out) {
+ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::size_t MaxBytes) {
     Out.clear();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(Name.c_str(), "rb"), &std::fclose);
     if (!F) return ReadStatus::OpenFailed;
-    if (std::fseek(F.get(), 0, SEEK_END) != 0) return ReadStatus::ReadFailed;
-    const long Size = std::ftell(F.get());
-    if (Size < 0 || std::fseek(F.get(), 0, SEEK_SET) != 0) return ReadStatus::ReadFailed;
-    Out.resize(static_cast<std::size_t>(Size));
-    if (Size > 0 && std::fread(Out.data(), 1, Out.size(), F.get()) != Out.size()) return ReadStatus::ReadFailed;
-    return ReadStatus::Ok;
+    // The size is only a hint for the buffer (a folder or a device has none), so the file is read
+    // until its end and never kept beyond MaxBytes.
+    std::error_code Ec;
+    const std::uintmax_t Hint = std::filesystem::file_size(Name, Ec);
+    try {
+        std::size_t Want = Ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(Hint, MaxBytes));
+        std::size_t Have = 0;
+        for (;;) {
+            if (Want <= Have) Want = std::min(Have + (std::size_t{1} << 16), MaxBytes);
+            if (Want <= Have) break;
+            Out.resize(Want);
+            Have += std::fread(Out.data() + Have, 1, Want - Have, F.get());
+            if (Have < Want) break;
+        }
+        Out.resize(Have);
+    } catch (const std::bad_alloc&) {
+        Out.clear();
+        return ReadStatus::ReadFailed;
+    }
+    return std::ferror(F.get()) ? ReadStatus::ReadFailed : ReadStatus::Ok;
 }
 
 std::optional<std::string_view> LineReader::Next() {

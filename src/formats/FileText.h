@@ -23,8 +23,10 @@ inline std::string Msg(int32_t Language, const char* English, const char* German
 
 enum class ReadStatus { Ok, OpenFailed, ReadFailed };
 
-// Reads a whole file with one read; Status tells an open failure from a read failure.
-ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out);
+// Reads a whole file, in one read where its size is known, keeping at most MaxBytes;
+// Status tells an open failure from a read failure.
+ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out,
+                         std::size_t MaxBytes = static_cast<std::size_t>(-1) / 2);
 
 // Splits a buffer into text lines (ended by LF, CR LF or CR); each line keeps at most its first
 // 255 characters, the rest of a longer line is skipped.

@@ -32,6 +32,8 @@ struct DescriptorValues {
     int32_t AppPgPrgTi = -1;
     int32_t AppEraseTi = -1;
     int32_t AdrSignatur = 0;
+
+    bool operator==(const DescriptorValues&) const = default;
 };
 
 class MemImage {

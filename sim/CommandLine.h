@@ -1,0 +1,25 @@
+#pragma once
+// The options of the vortan-sim executable.
+
+#include "SimOptions.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vortan::sim {
+
+struct ServerOptions {
+    SimOptions Box;
+    int32_t Baud = 0;      // 0: bytes pass as fast as the pty takes them
+    int32_t ComNumber = 0; // with Folder: write COMn=<pty> into Folder/ComPorts.txt
+    std::string Folder;
+    std::string DumpDir; // where the state goes on exit and on SIGUSR1
+    bool Help = false;
+};
+
+// Reads the arguments (without the program name); false with a message on a bad one.
+bool ParseCommandLine(const std::vector<std::string>& Args, ServerOptions& Out, std::string& Error);
+std::string HelpText();
+
+} // namespace vortan::sim

@@ -1,0 +1,77 @@
+#include "StateFiles.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace vortan::sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename Container> bool WriteBytes(const fs::path& P, const Container& Data, std::string& Error) {
+    std::ofstream F(P, std::ios::binary | std::ios::trunc);
+    F.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
+    F.close();
+    if (!F) Error = "cannot write " + P.string();
+    return static_cast<bool>(F);
+}
+
+bool WriteText(const fs::path& P, const std::string& Text, std::string& Error) {
+    std::ofstream F(P, std::ios::trunc);
+    F << Text;
+    F.close();
+    if (!F) Error = "cannot write " + P.string();
+    return static_cast<bool>(F);
+}
+
+std::string Hex(unsigned V) {
+    char B[8];
+    std::snprintf(B, sizeof B, "%02X", V & 0xFF);
+    return B;
+}
+
+} // namespace
+
+bool DumpState(BoxSim& Box, const std::string& Dir, std::string& Error) {
+    std::error_code Ec;
+    fs::create_directories(Dir, Ec);
+    if (Ec) {
+        Error = "cannot create " + Dir;
+        return false;
+    }
+    const fs::path D(Dir);
+    Box.Advance();
+    const AvrTarget& T = Box.Target();
+    const std::string Fuses = "low=" + Hex(T.FuseLow()) + "\nhigh=" + Hex(T.FuseHigh()) +
+                              "\next=" + Hex(T.FuseExt()) + "\nlock=" + Hex(T.LockBits()) + "\n";
+    bool Ok = WriteBytes(D / "target-flash.bin", T.Flash(), Error) &&
+              WriteText(D / "target-fuses.txt", Fuses, Error);
+    for (int S = 0; Ok && S < StorageFlash::SECTORS; ++S) {
+        const std::string Name =
+            "slot-" + std::string(S + 1 < 10 ? "0" : "") + std::to_string(S + 1) + ".bin";
+        Ok = WriteBytes(D / Name, Box.Storage().Sector(S), Error);
+    }
+    return Ok && WriteBytes(D / "fixture-flash.bin", Box.Fixture().Flash(), Error) &&
+           WriteBytes(D / "box-firmware.bin", Box.Bootloader().Flash(), Error) &&
+           WriteBytes(D / "dmx-channels.bin", Box.Line().Channels(), Error);
+}
+
+bool WriteComMap(const std::string& Folder, int32_t ComNumber, const std::string& DevicePath,
+                 std::string& Error) {
+    const fs::path P = fs::path(Folder) / "ComPorts.txt";
+    const std::string Key = "COM" + std::to_string(ComNumber) + "=";
+    std::string Kept;
+    {
+        std::ifstream In(P);
+        std::string Line;
+        while (std::getline(In, Line))
+            if (Line.rfind(Key, 0) != 0) Kept += Line + "\n";
+    }
+    return WriteText(P, Kept + Key + DevicePath + "\n", Error);
+}
+
+} // namespace vortan::sim

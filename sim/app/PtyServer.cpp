@@ -1,0 +1,134 @@
+#include "PtyServer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace vortan::sim {
+
+namespace {
+
+int64_t SteadyUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Below this, waiting is done by sleeping to the exact time instead of polling in milliseconds.
+constexpr int64_t FINE_WAIT_US = 2000;
+// How often the box gets time to drain its tunnel when nothing else happens.
+constexpr int64_t IDLE_TICK_US = 5000;
+constexpr int64_t SPIN_US = 120;
+
+} // namespace
+
+PtyServer::~PtyServer() {
+    if (Slave >= 0) close(Slave);
+    if (Master >= 0) close(Master);
+}
+
+bool PtyServer::Open(std::string& SlavePath, std::string& Error) {
+    Master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (Master < 0 || grantpt(Master) != 0 || unlockpt(Master) != 0) {
+        Error = "cannot create a pseudo-terminal";
+        return false;
+    }
+    const char* Name = ptsname(Master);
+    if (Name == nullptr) {
+        Error = "pseudo-terminal has no name";
+        return false;
+    }
+    SlavePath = Name;
+    Slave = open(Name, O_RDWR | O_NOCTTY);
+    termios T{};
+    if (Slave < 0 || tcgetattr(Slave, &T) != 0) {
+        Error = "cannot open " + SlavePath;
+        return false;
+    }
+    cfmakeraw(&T);
+    cfsetispeed(&T, B115200);
+    cfsetospeed(&T, B115200);
+    if (tcsetattr(Slave, TCSANOW, &T) != 0) {
+        Error = "cannot set raw mode on " + SlavePath;
+        return false;
+    }
+    fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+void PtyServer::ReadHost(int64_t NowUs) {
+    uint8_t Buf[4096];
+    for (;;) {
+        const ssize_t N = read(Master, Buf, sizeof Buf);
+        if (N <= 0) return;
+        for (ssize_t I = 0; I < N; ++I) {
+            // The box acts on a byte at once; what the wire time changes is when its replies can
+            // leave: not before the byte itself would have finished arriving.
+            InFreeUs = std::max(InFreeUs, NowUs) + ByteUs;
+            Box_.Feed(Buf[I]);
+            TakeReplies(NowUs, InFreeUs);
+        }
+    }
+}
+
+void PtyServer::TakeReplies(int64_t NowUs, int64_t SinceUs) {
+    while (Box_.HasReply() && Box_.NextReplyDueMs() * 1000 <= NowUs) {
+        // A reply starts on the wire once the byte that asked for it has arrived, not when this
+        // loop happened to wake up, so late wake-ups do not add up.
+        OutFreeUs = std::max({OutFreeUs, SinceUs, Box_.NextReplyDueMs() * 1000}) + ByteUs;
+        Out.push_back({Box_.PopReply(), OutFreeUs});
+    }
+}
+
+void PtyServer::Step(int64_t NowUs) {
+    Box_.Advance();
+    TakeReplies(NowUs, 0);
+    while (!Out.empty() && Out.front().AtUs <= NowUs) {
+        const ssize_t N = write(Master, &Out.front().Byte, 1);
+        if (N != 1) return; // the terminal is full: try again on the next step
+        Out.pop_front();
+    }
+}
+
+void PtyServer::Wait(int64_t NowUs) {
+    int64_t Next = NowUs + IDLE_TICK_US;
+    if (!Out.empty()) Next = std::min(Next, Out.front().AtUs);
+    if (Box_.HasReply()) Next = std::min(Next, Box_.NextReplyDueMs() * 1000);
+    const int64_t Left = Next - NowUs;
+    if (Left <= 0) return;
+    if (Left < FINE_WAIT_US && !Out.empty()) {
+        // Sleep most of the way, then spin the last stretch: a sleep overshoots by tens of
+        // microseconds, which would be most of a byte time at 115200 baud.
+        if (Left > SPIN_US) {
+            const timespec Ts{0, static_cast<long>((Left - SPIN_US) * 1000)};
+            nanosleep(&Ts, nullptr);
+        }
+        while (SteadyUs() < Next) {
+        }
+        return;
+    }
+    pollfd P{Master, POLLIN, 0};
+    poll(&P, 1, static_cast<int>((Left + 999) / 1000));
+}
+
+void PtyServer::Run(const volatile std::sig_atomic_t& Stop, volatile std::sig_atomic_t& Dump,
+                    const std::function<void()>& OnDump) {
+    while (!Stop) {
+        if (Dump) {
+            Dump = 0;
+            OnDump();
+        }
+        const int64_t Now = SteadyUs();
+        ReadHost(Now);
+        Step(Now);
+        Wait(SteadyUs());
+    }
+}
+
+} // namespace vortan::sim

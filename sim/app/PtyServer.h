@@ -1,0 +1,50 @@
+#pragma once
+// Serves the simulated box on the master side of a pseudo-terminal. The slave side is a serial
+// device like any other for the application. With a baud rate, bytes take their UART time in
+// both directions (10 bit times each): a reply reaches the terminal only when the bytes before
+// it would have crossed the wire to the box and the reply would have crossed it back.
+
+#include "sim/BoxSim.h"
+
+#include <csignal>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace vortan::sim {
+
+class PtyServer {
+  public:
+    PtyServer(BoxSim& Box, int32_t Baud) : Box_(Box), ByteUs(Baud > 0 ? 10'000'000 / Baud : 0) {}
+    ~PtyServer();
+    PtyServer(const PtyServer&) = delete;
+    PtyServer& operator=(const PtyServer&) = delete;
+
+    // Opens the terminal pair in raw mode; false with a message.
+    bool Open(std::string& SlavePath, std::string& Error);
+    // Serves until Stop becomes non-zero; calls OnDump whenever Dump was set, and clears it.
+    void Run(const volatile std::sig_atomic_t& Stop, volatile std::sig_atomic_t& Dump,
+             const std::function<void()>& OnDump);
+
+  private:
+    struct Timed {
+        uint8_t Byte;
+        int64_t AtUs;
+    };
+    void ReadHost(int64_t NowUs);
+    void Step(int64_t NowUs);
+    void TakeReplies(int64_t NowUs, int64_t SinceUs);
+    void Wait(int64_t NowUs);
+
+    BoxSim& Box_;
+    int64_t ByteUs;
+    int Master = -1;
+    int Slave = -1;        // held open so the terminal survives the application closing it
+    std::deque<Timed> In;  // bytes from the host, with the time they finish arriving
+    std::deque<Timed> Out; // replies, with the time they finish leaving
+    int64_t InFreeUs = 0;
+    int64_t OutFreeUs = 0;
+};
+
+} // namespace vortan::sim

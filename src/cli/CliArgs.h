@@ -1,0 +1,29 @@
+#pragma once
+// Command line of vortan-cli.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vortan::cli {
+
+enum class Command { Info, Convert, Help };
+
+struct CliArgs {
+    Command Cmd = Command::Help;
+    std::string In;
+    std::string Out;
+    int32_t FromFormat = 0; // info: --format, convert: --from
+    int32_t ToFormat = 0;
+    int32_t Language = 2;
+};
+
+// Format number 0..8 or its name (bin, hexdump, ihex, ihex-ext, tek, tek-ext, s1, s2, s3).
+std::optional<int32_t> ParseFormat(const std::string& Text);
+// Empty on bad usage.
+std::optional<CliArgs> ParseArgs(const std::vector<std::string>& Args);
+
+extern const char* const USAGE;
+
+} // namespace vortan::cli

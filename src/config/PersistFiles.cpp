@@ -1,0 +1,113 @@
+#include "config/PersistFiles.h"
+
+#include "config/ProzFileAss.h"
+#include "formats/FileText.h"
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace vortan {
+namespace {
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+constexpr std::size_t MAX_TEXT = 255;
+
+bool AppendLine(const std::filesystem::path& Path, const std::string& Line) {
+    FilePtr F(std::fopen(Path.string().c_str(), "ab"), &std::fclose);
+    if (!F) return false;
+    const std::string Out = Line + "\r\n";
+    const bool Ok = std::fwrite(Out.data(), 1, Out.size(), F.get()) == Out.size();
+    return std::fclose(F.release()) == 0 && Ok;
+}
+
+std::string TimeText(const char* Format, const std::tm& When) {
+    char Buf[128];
+    const std::size_t N = std::strftime(Buf, sizeof Buf, Format, &When);
+    return std::string(Buf, N);
+}
+
+// Opens the association file for update, creating it empty when it is not there.
+FilePtr OpenForUpdate(const std::filesystem::path& Path) {
+    const std::string Name = Path.string();
+    FilePtr F(std::fopen(Name.c_str(), "r+b"), &std::fclose);
+    if (F) return F;
+    // Append mode creates the file without truncating one that exists but would not open.
+    if (std::FILE* Created = std::fopen(Name.c_str(), "ab")) std::fclose(Created);
+    return FilePtr(std::fopen(Name.c_str(), "r+b"), &std::fclose);
+}
+
+// The whole content of an open file, in one read.
+bool ReadAll(std::FILE* F, std::string& Out) {
+    if (std::fseek(F, 0, SEEK_END) != 0) return false;
+    const long Size = std::ftell(F);
+    if (Size < 0 || std::fseek(F, 0, SEEK_SET) != 0) return false;
+    Out.resize(static_cast<std::size_t>(Size));
+    return std::fread(Out.data(), 1, Out.size(), F) == Out.size();
+}
+
+} // namespace
+
+std::string HistoryLine(const std::string& AktFileName, const std::tm& When) {
+    return "Prog-Datum/Zeit : " + TimeText("%x", When) + "/" + TimeText("%X", When) +
+           "  Datei : " + AktFileName;
+}
+
+std::string LogLine(const std::string& Txt, int32_t Data) {
+    std::string Line = Txt.substr(0, MAX_TEXT);
+    if (Data != NO_LOG_DATA) Line += "  " + std::to_string(Data);
+    return Line;
+}
+
+bool AppendHistoryFile(const Settings& S, const ProgramFolder& Folder) {
+    const std::time_t Now = std::time(nullptr);
+    // One thread only; localtime's shared buffer is not a concern here.
+    const std::tm* Local = std::localtime(&Now);
+    if (!Local) return false;
+    return AppendLine(Folder.File(HISTORY_FILE_NAME), HistoryLine(S.AktFileName, *Local));
+}
+
+bool AppendLogFile(const ProgramFolder& Folder, const std::string& Txt, int32_t Data) {
+    return AppendLine(Folder.File(LOG_FILE_NAME), LogLine(Txt, Data));
+}
+
+bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder) {
+    FilePtr F = OpenForUpdate(Folder.File(PROZ_FILE_ASS_NAME));
+    if (!F) return false;
+    std::string Records;
+    if (!ReadAll(F.get(), Records)) return false;
+    TProzFileAss Found;
+    int32_t Pos = FindProzFileAss(Records, S.AktFileName, Found);
+    // A new path goes behind the last whole record, over a cut-off tail if there is one.
+    if (Pos < 0) Pos = static_cast<int32_t>(Records.size() / PROZ_FILE_ASS_SIZE);
+
+    TProzFileAss R;
+    R.FN = S.AktFileName.substr(0, PROZ_FILE_ASS_FN_MAX);
+    R.FF = S.FileFormat;
+    R.PT = S.ProzTyp;
+    R.FL = S.FuseLow;
+    R.FH = S.FuseHigh;
+    R.FE = S.FuseExt;
+    const ProzFileAssBytes Bytes = EncodeProzFileAss(R);
+    const auto Offset = static_cast<long>(Pos) * static_cast<long>(PROZ_FILE_ASS_SIZE);
+    bool Ok = std::fseek(F.get(), Offset, SEEK_SET) == 0 &&
+              std::fwrite(Bytes.data(), 1, Bytes.size(), F.get()) == Bytes.size();
+    Ok = std::fflush(F.get()) == 0 && Ok;
+    return std::fclose(F.release()) == 0 && Ok;
+}
+
+void GetProzFileAss(Settings& S, const ProgramFolder& Folder) {
+    std::vector<char> Records;
+    if (ReadWholeFile(Folder.File(PROZ_FILE_ASS_NAME).string(), Records) != ReadStatus::Ok) return;
+    TProzFileAss Found;
+    if (FindProzFileAss(std::string_view(Records.data(), Records.size()), S.AktFileName, Found) < 0) return;
+    S.FileFormat = Found.FF;
+    S.ProzTyp = Found.PT;
+    S.FuseLow = Found.FL;
+    S.FuseHigh = Found.FH;
+    S.FuseExt = Found.FE;
+}
+
+} // namespace vortan

@@ -1,0 +1,168 @@
+// The vortan-sim executable over a real pseudo-terminal, opened with plain termios the way any
+// serial program would. Every wait is bounded; the process is ended at the end of each test.
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SimProcess {
+  public:
+    explicit SimProcess(std::vector<std::string> Args) {
+        Args.insert(Args.begin(), VORTAN_SIM_EXE);
+        std::vector<char*> Argv;
+        for (auto& A : Args)
+            Argv.push_back(A.data());
+        Argv.push_back(nullptr);
+        int Pipe[2];
+        if (pipe(Pipe) != 0) return;
+        posix_spawn_file_actions_t Fa;
+        posix_spawn_file_actions_init(&Fa);
+        posix_spawn_file_actions_adddup2(&Fa, Pipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&Fa, Pipe[0]);
+        if (posix_spawn(&Pid, VORTAN_SIM_EXE, &Fa, nullptr, Argv.data(), environ) != 0) Pid = -1;
+        posix_spawn_file_actions_destroy(&Fa);
+        close(Pipe[1]);
+        Out = Pipe[0];
+    }
+    ~SimProcess() {
+        Stop();
+        if (Out >= 0) close(Out);
+    }
+
+    // The first line the simulator prints, within the wait.
+    std::string FirstLine(int WaitMs = 5000) {
+        std::string Line;
+        char C = 0;
+        while (Line.size() < 256) {
+            pollfd P{Out, POLLIN, 0};
+            if (poll(&P, 1, WaitMs) <= 0 || read(Out, &C, 1) != 1 || C == '\n') break;
+            Line += C;
+        }
+        return Line;
+    }
+
+    // Ends the process with SIGTERM (SIGKILL if it does not go); returns its exit status.
+    int Stop() {
+        if (Pid <= 0) return -1;
+        kill(Pid, SIGTERM);
+        int Status = 0;
+        for (int I = 0; I < 500; ++I) {
+            if (waitpid(Pid, &Status, WNOHANG) == Pid) {
+                Pid = -1;
+                return Status;
+            }
+            usleep(10000);
+        }
+        kill(Pid, SIGKILL);
+        waitpid(Pid, &Status, 0);
+        Pid = -1;
+        return -1;
+    }
+
+  private:
+    pid_t Pid = -1;
+    int Out = -1;
+};
+
+int OpenRaw(const std::string& Path) {
+    const int Fd = open(Path.c_str(), O_RDWR | O_NOCTTY);
+    if (Fd < 0) return -1;
+    termios T{};
+    tcgetattr(Fd, &T);
+    cfmakeraw(&T);
+    cfsetispeed(&T, B115200);
+    cfsetospeed(&T, B115200);
+    tcsetattr(Fd, TCSANOW, &T);
+    return Fd;
+}
+
+std::vector<int> Ask(int Fd, std::vector<uint8_t> Bytes, std::size_t Replies, int WaitMs = 2000) {
+    std::vector<int> R;
+    if (write(Fd, Bytes.data(), Bytes.size()) != static_cast<ssize_t>(Bytes.size())) return R;
+    while (R.size() < Replies) {
+        pollfd P{Fd, POLLIN, 0};
+        uint8_t B = 0;
+        if (poll(&P, 1, WaitMs) <= 0 || read(Fd, &B, 1) != 1) break;
+        R.push_back(B);
+    }
+    return R;
+}
+
+fs::path TempDir(const std::string& Name) {
+    const fs::path D = fs::temp_directory_path() / (Name + "-" + std::to_string(getpid()));
+    fs::remove_all(D);
+    fs::create_directories(D);
+    return D;
+}
+
+TEST(VortanSimExe, HandshakeOverThePtyAndTheComMap) {
+    const fs::path Folder = TempDir("vortan-sim-com");
+    SimProcess Sim(
+        {"--firmware", "27", "--storage", "38", "--baud", "9600", "--com", "4", "--folder", Folder.string()});
+    const std::string Path = Sim.FirstLine();
+    ASSERT_FALSE(Path.empty());
+    std::ifstream Map(Folder / "ComPorts.txt");
+    std::string Line;
+    std::getline(Map, Line);
+    EXPECT_EQ(Line, "COM4=" + Path);
+    const int Fd = OpenRaw(Path);
+    ASSERT_GE(Fd, 0);
+    // At 9600 baud the 14 bytes there and the reply back take at least 15 ms on the wire.
+    const auto Start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Ask(Fd, {192, 192, 192, 192, 170, 85, 90, 165, 192, 192, 192, 192, 192, 193}, 1),
+              (std::vector<int>{164}));
+    EXPECT_GE(std::chrono::steady_clock::now() - Start, std::chrono::microseconds(15 * 1042));
+    EXPECT_EQ(Ask(Fd, {194}, 3), (std::vector<int>{27, 3, 38}));
+    close(Fd);
+    // The application opens and closes the port per command: the box must still be there.
+    const int Again = OpenRaw(Path);
+    ASSERT_GE(Again, 0);
+    EXPECT_EQ(Ask(Again, {193}, 1), (std::vector<int>{164}));
+    close(Again);
+    EXPECT_EQ(Sim.Stop(), 0);
+    fs::remove_all(Folder);
+}
+
+TEST(VortanSimExe, DumpsItsStateOnTermination) {
+    const fs::path Dir = TempDir("vortan-sim-dump");
+    SimProcess Sim({"--target", "20", "--no-delays", "--dump", Dir.string()});
+    const int Fd = OpenRaw(Sim.FirstLine());
+    ASSERT_GE(Fd, 0);
+    EXPECT_EQ(Ask(Fd, {208}, 1), (std::vector<int>{0x53}));
+    EXPECT_EQ(Ask(Fd, {210}, 1), (std::vector<int>{6}));
+    EXPECT_EQ(Ask(Fd, {0xF0, 0x00, 0xF1, 0x00, 0xF9, 0x00, 0xF2, 0x42}, 1), (std::vector<int>{0x42}));
+    EXPECT_EQ(Ask(Fd, {0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, 0xE1}, 1), (std::vector<int>{6}));
+    close(Fd);
+    EXPECT_EQ(Sim.Stop(), 0);
+    std::ifstream Flash(Dir / "target-flash.bin", std::ios::binary);
+    EXPECT_EQ(Flash.get(), 0x42);
+    EXPECT_EQ(fs::file_size(Dir / "target-flash.bin"), 8192u);
+    std::ifstream Fuses(Dir / "target-fuses.txt");
+    std::string Low;
+    std::getline(Fuses, Low);
+    EXPECT_EQ(Low, "low=E1");
+    for (const char* F :
+         {"slot-01.bin", "slot-16.bin", "fixture-flash.bin", "box-firmware.bin", "dmx-channels.bin"})
+        EXPECT_TRUE(fs::exists(Dir / F)) << F;
+    EXPECT_EQ(fs::file_size(Dir / "slot-16.bin"), 512u * 1024u);
+    fs::remove_all(Dir);
+}
+
+} // namespace
