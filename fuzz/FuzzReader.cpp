@@ -1,17 +1,17 @@
 // libFuzzer entry for one reader of outside bytes; VORTAN_FUZZ_PARSER names the reader.
 
+#include "formats/BinFile.h"
+#include "formats/HexDump.h"
+#include "formats/IntelHex.h"
+#include "formats/Motorola.h"
+#include "formats/Tektronix.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "formats/BinFile.h"
-#include "formats/HexDump.h"
-#include "formats/IntelHex.h"
-#include "formats/Motorola.h"
-#include "formats/Tektronix.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ void RestoreImage(MemImage& Mem) {
     if (Mem.MemStartAdr <= Mem.MemStopAdr) {
         const int64_t First = std::max<int64_t>(Mem.MemStartAdr, 0);
         const int64_t Last = std::min<int64_t>(Mem.MemStopAdr, MAXRAMMEM);
-        if (First <= Last) std::memset(Mem.Data() + First, Mem.DefMemDat, static_cast<std::size_t>(Last - First + 1));
+        if (First <= Last)
+            std::memset(Mem.Data() + First, Mem.DefMemDat, static_cast<std::size_t>(Last - First + 1));
     }
     Mem.MemStartAdr = NO_START_ADR;
     Mem.MemStopAdr = 0;

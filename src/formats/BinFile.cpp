@@ -1,11 +1,11 @@
 #include "formats/BinFile.h"
 
+#include "formats/FileText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#include "formats/FileText.h"
 
 namespace vortan {
 

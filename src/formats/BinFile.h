@@ -1,10 +1,10 @@
 #pragma once
 // Raw binary files: no address, the content always starts at 0.
 
+#include "image/MemRout.h"
+
 #include <string>
 #include <string_view>
-
-#include "image/MemRout.h"
 
 namespace vortan {
 

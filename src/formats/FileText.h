@@ -31,11 +31,11 @@ ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out,
 // Splits a buffer into text lines (ended by LF, CR LF or CR); each line keeps at most its first
 // 255 characters, the rest of a longer line is skipped.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view Text) : Rest(Text) {}
     std::optional<std::string_view> Next();
 
-private:
+  private:
     std::string_view Rest;
 };
 
@@ -44,18 +44,23 @@ private:
 inline constexpr std::array<int8_t, 256> HEX_VALUES = [] {
     std::array<int8_t, 256> T{};
     T.fill(-1);
-    for (int C = 0; C < 10; ++C) T['0' + C] = static_cast<int8_t>(C);
-    for (int C = 0; C < 6; ++C) T['A' + C] = T['a' + C] = static_cast<int8_t>(10 + C);
+    for (int C = 0; C < 10; ++C)
+        T['0' + C] = static_cast<int8_t>(C);
+    for (int C = 0; C < 6; ++C)
+        T['A' + C] = T['a' + C] = static_cast<int8_t>(10 + C);
     return T;
 }();
 
-inline int HexDigitValue(char C) { return HEX_VALUES[static_cast<unsigned char>(C)]; }
+inline int HexDigitValue(char C) {
+    return HEX_VALUES[static_cast<unsigned char>(C)];
+}
 
 inline constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 // Appends the low Digits nibbles of V as upper-case hexadecimal digits, most significant first.
 inline void AppendHex(std::string& Out, uint32_t V, int Digits) {
-    for (int I = Digits - 1; I >= 0; --I) Out.push_back(HEX_DIGITS[(V >> (4 * I)) & 0xF]);
+    for (int I = Digits - 1; I >= 0; --I)
+        Out.push_back(HEX_DIGITS[(V >> (4 * I)) & 0xF]);
 }
 
 // Value of the field of up to Digits hexadecimal digits at character position Pos (counted
@@ -76,21 +81,22 @@ inline std::optional<uint32_t> HexField(std::string_view Line, std::size_t Pos, 
 // Sum of the Digits low 4-bit halves of V, each 0..15.
 inline uint32_t NibbleSum(uint32_t V, int Digits) {
     uint32_t Sum = 0;
-    for (int I = 0; I < Digits; ++I) Sum += (V >> (4 * I)) & 0xF;
+    for (int I = 0; I < Digits; ++I)
+        Sum += (V >> (4 * I)) & 0xF;
     return Sum;
 }
 
 // A text file written through one buffer: callers append to Buffer() and end each line with
 // EndLine(), which adds CR LF and hands full buffers to the file.
 class TextFileWriter {
-public:
+  public:
     bool Create(const std::string& Name);
     std::string& Buffer() { return Out; }
     bool EndLine();
     // Writes what is left and closes; false when any of it failed.
     bool Close();
 
-private:
+  private:
     bool Flush();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> File{nullptr, &std::fclose};
     std::string Out;

@@ -1,9 +1,9 @@
 #include "formats/HexDump.h"
 
+#include "formats/ReaderFrame.h"
+
 #include <algorithm>
 #include <string_view>
-
-#include "formats/ReaderFrame.h"
 
 namespace vortan {
 namespace {
@@ -18,11 +18,13 @@ struct Token {
 
 // Takes the next run of non-space characters behind Pos (20h is the only separator).
 Token NextToken(std::string_view Line, std::size_t& Pos) {
-    while (Pos < Line.size() && Line[Pos] == ' ') ++Pos;
+    while (Pos < Line.size() && Line[Pos] == ' ')
+        ++Pos;
     Token T;
     if (Pos >= Line.size()) return T;
     const std::size_t Begin = Pos;
-    while (Pos < Line.size() && Line[Pos] != ' ') ++Pos;
+    while (Pos < Line.size() && Line[Pos] != ' ')
+        ++Pos;
     const std::string_view Text = Line.substr(Begin, Pos - Begin);
     T.Long = Text.size() > 2;
     // Eight digits fill 32 bits; a longer token cannot be a number of the image.
@@ -56,7 +58,8 @@ std::string ParseHexDump(MemImage& Mem, std::string_view Text, int32_t Language)
             Adr = T.Value;
             T = NextToken(Line, Pos);
         }
-        if (T.Long || T.Error || T.Value > 255) return Msg(Language, "Hex-dump data not correct", "Hex-dump Daten nicht korrekt");
+        if (T.Long || T.Error || T.Value > 255)
+            return Msg(Language, "Hex-dump data not correct", "Hex-dump Daten nicht korrekt");
         while (!T.Long && !T.Error) {
             Mem.WriteByte(static_cast<int32_t>(Adr), static_cast<int32_t>(T.Value));
             ++Adr;
@@ -71,7 +74,8 @@ std::string SaveHexDump(const MemImage& Mem, const std::string& AktFileName, int
         return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
     TextFileWriter F;
     if (!F.Create(AktFileName)) return "Disk not ready";
-    const std::string WriteError = Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
+    const std::string WriteError =
+        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
     std::string& Out = F.Buffer();
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += BYTES_PER_LINE) {
         AppendHex(Out, static_cast<uint32_t>(Adr), 6);

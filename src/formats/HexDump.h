@@ -1,11 +1,11 @@
 #pragma once
 // Hex-dump files: an optional address token, then up to 16 byte tokens per line.
 
+#include "image/MemRout.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "image/MemRout.h"
 
 namespace vortan {
 

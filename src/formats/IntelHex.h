@@ -2,11 +2,11 @@
 // Intel HEX files (formats 2 and 3 alike). The reader also takes the scrambled variant that
 // begins with a marker line; the writer never scrambles.
 
+#include "image/MemRout.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "image/MemRout.h"
 
 namespace vortan {
 

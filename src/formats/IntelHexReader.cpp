@@ -1,10 +1,10 @@
-#include <array>
-#include <vector>
-
 #include "formats/FileText.h"
 #include "formats/IntelHex.h"
 #include "formats/ReaderFrame.h"
 #include "formats/ScrambleKey.h"
+
+#include <array>
+#include <vector>
 
 namespace vortan {
 namespace {
@@ -14,14 +14,17 @@ enum class Fault { None, Count, Address, Type, Data, Segment, Linear, ChecksumFi
 std::string FaultText(Fault F, int32_t Language) {
     switch (F) {
     case Fault::Count:
-        return Msg(Language, "Counter-Byte wrong in Line : ", "Intel-hex-file Zähler-Byte nicht korrekt in Zeile : ");
+        return Msg(Language,
+                   "Counter-Byte wrong in Line : ", "Intel-hex-file Zähler-Byte nicht korrekt in Zeile : ");
     case Fault::Address:
-        return Msg(Language, "Adress word wrong in Line : ", "Intel-hex-file Address-Wort nicht korrekt in Zeile : ");
+        return Msg(Language,
+                   "Adress word wrong in Line : ", "Intel-hex-file Address-Wort nicht korrekt in Zeile : ");
     case Fault::Type:
         return Msg(Language, "Unkown code number (only 00,01,02 and 03 allowed) in Line : ",
                    "Unbekannte Kode-Nummer (nur 00,01,02 und 03 sind erlaubt) in Zeile : ");
     case Fault::Data:
-        return Msg(Language, "Error in data byte   -->  Line : ", "Intel-hex-file Fehler in Daten-Byte in Zeile : ");
+        return Msg(Language,
+                   "Error in data byte   -->  Line : ", "Intel-hex-file Fehler in Daten-Byte in Zeile : ");
     case Fault::Segment:
         return Msg(Language, "Error in segment record   -->  Line : ",
                    "Intel-hex-file Segment-Record ist nicht korrekt in Zeile : ");
@@ -36,7 +39,8 @@ std::string FaultText(Fault F, int32_t Language) {
     case Fault::Scramble:
         return Msg(Language, "Scrambled line cannot be decoded in Line : ",
                    "Verschlüsselte Zeile nicht lesbar in Zeile : ");
-    case Fault::None: break;
+    case Fault::None:
+        break;
     }
     return {};
 }
@@ -105,8 +109,10 @@ Fault EvalRecord(MemImage& Mem, std::string_view Line, ReaderState& S) {
         break;
     }
     case 3:
-    case 5: return Fault::None; // start addresses: no effect, no checksum test
-    default: break;             // end record with data: only the checksum is tested
+    case 5:
+        return Fault::None; // start addresses: no effect, no checksum test
+    default:
+        break; // end record with data: only the checksum is tested
     }
     const auto Checksum = HexField(Line, 10 + 2 * ChecksumCount, 2);
     if (!Checksum) return Fault::ChecksumField;

@@ -1,7 +1,7 @@
-#include <algorithm>
-
 #include "formats/FileText.h"
 #include "formats/IntelHex.h"
+
+#include <algorithm>
 
 namespace vortan {
 namespace {
@@ -62,16 +62,19 @@ std::string SaveIntelHex(const MemImage& Mem, const std::string& AktFileName, in
     if (Mem.MemStartAdr > Mem.MemStopAdr) return "No data in memory buffer";
     TextFileWriter F;
     if (!F.Create(AktFileName)) return "Disk not ready";
-    const std::string WriteError = Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
+    const std::string WriteError =
+        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
     Bases B;
     uint8_t Data[RECORD_BYTES];
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr;) {
         // Records never cross a 64 KiB block, so every byte's address is the block base plus
         // its 16-bit offset for any reader.
         const auto Address = static_cast<uint32_t>(Adr);
-        const int64_t End = std::min({Adr + RECORD_BYTES, Mem.MemStopAdr + int64_t{1}, Adr + (BLOCK - (Address & 0xFFFF))});
+        const int64_t End =
+            std::min({Adr + RECORD_BYTES, Mem.MemStopAdr + int64_t{1}, Adr + (BLOCK - (Address & 0xFFFF))});
         const auto Count = static_cast<uint32_t>(End - Adr);
-        for (uint32_t I = 0; I < Count; ++I) Data[I] = static_cast<uint8_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));
+        for (uint32_t I = 0; I < Count; ++I)
+            Data[I] = static_cast<uint8_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));
         const uint32_t Block = Address >> 16;
         if (!Announce(F, B, Block)) return WriteError;
         AppendRecord(F.Buffer(), 0, Address & 0xFFFF, Data, Count);

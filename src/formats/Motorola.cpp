@@ -1,8 +1,8 @@
 #include "formats/Motorola.h"
 
-#include <algorithm>
-
 #include "formats/ReaderFrame.h"
+
+#include <algorithm>
 
 namespace vortan {
 namespace {
@@ -24,7 +24,8 @@ std::string EvalRecord(MemImage& Mem, std::string_view Line, int32_t Language) {
     if (*Count <= A + 1) return {};
     const auto Address = HexField(Line, 5, 2 * A);
     if (!Address)
-        return Msg(Language, "Motorola-hex-file address word not correct", "Motorola-hex-file Adress-Wort nicht korrekt");
+        return Msg(Language, "Motorola-hex-file address word not correct",
+                   "Motorola-hex-file Adress-Wort nicht korrekt");
     if (*Address > LAST_ADDRESS)
         return Msg(Language, "Motorola-hex-file address too big (max FFFFFF) !!!",
                    "Motorola-hex-file Adresse zu groß (max FFFFFF) !!!");
@@ -40,11 +41,13 @@ std::string EvalRecord(MemImage& Mem, std::string_view Line, int32_t Language) {
     }
     WriteBytes(Mem, *Address, Bytes, N);
     if (N < DataBytes)
-        return Msg(Language, "Motorola-hex-file data byte not correct", "Motorola-hex-file Daten-Byte nicht korrekt");
+        return Msg(Language, "Motorola-hex-file data byte not correct",
+                   "Motorola-hex-file Daten-Byte nicht korrekt");
     Sum &= 0xFF;
     const auto Checksum = HexField(Line, 3 + 2 * *Count, 2);
     if (!Checksum || ((Sum + *Checksum) & 0xFF) != 0xFF)
-        return Msg(Language, "Motorola-hex-file check sum not correct", "Motorola-hex-file Fehler in Prüfsumme ");
+        return Msg(Language, "Motorola-hex-file check sum not correct",
+                   "Motorola-hex-file Fehler in Prüfsumme ");
     return {};
 }
 
@@ -62,10 +65,12 @@ std::string SaveMotorola(const MemImage& Mem, const std::string& AktFileName, in
     if (Mem.MemStartAdr > Mem.MemStopAdr)
         return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
     if (SX == 1 && Mem.MemStopAdr > 0xFFFF)
-        return Msg(Language, "Stop address to high (max \"FFFF\" allowed)", "Stopadresse ist zu hoch (max \"FFFF\" erlaubt)");
+        return Msg(Language, "Stop address to high (max \"FFFF\" allowed)",
+                   "Stopadresse ist zu hoch (max \"FFFF\" erlaubt)");
     TextFileWriter F;
     if (!F.Create(AktFileName)) return "Disk not ready";
-    const std::string WriteError = Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
+    const std::string WriteError =
+        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
     std::string& Out = F.Buffer();
     // An empty S0 record with its 16-bit address field; GNU objcopy refuses the shorter
     // "S001FE" that lacks it.

@@ -1,11 +1,11 @@
 #pragma once
 // Motorola S-record files: one reader for S1, S2 and S3 records, one writer per record kind.
 
+#include "image/MemRout.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "image/MemRout.h"
 
 namespace vortan {
 

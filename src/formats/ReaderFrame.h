@@ -2,14 +2,14 @@
 // The frame that the line-based readers share: read the whole file, clear the image, evaluate
 // line by line, and clear again at the first bad line.
 
+#include "formats/FileText.h"
+#include "image/MemRout.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "formats/FileText.h"
-#include "image/MemRout.h"
 
 namespace vortan {
 
@@ -26,7 +26,8 @@ inline void WriteBytes(MemImage& Mem, uint32_t Adr, const uint8_t* Bytes, uint32
     const auto First = static_cast<int32_t>(Adr);
     const auto Last = static_cast<int32_t>(Adr + Count - 1);
     if (Last < First) {
-        for (uint32_t I = 0; I < Count; ++I) Mem.WriteByte(static_cast<int32_t>(Adr + I), Bytes[I]);
+        for (uint32_t I = 0; I < Count; ++I)
+            Mem.WriteByte(static_cast<int32_t>(Adr + I), Bytes[I]);
         return;
     }
     Mem.MemStopAdr = std::max(Mem.MemStopAdr, Last);
@@ -38,8 +39,7 @@ inline void WriteBytes(MemImage& Mem, uint32_t Adr, const uint8_t* Bytes, uint32
 }
 
 // EvalLine(Line) returns an empty text or the message that ends the read.
-template <class Eval>
-std::string ParseEachLine(MemImage& Mem, std::string_view Text, Eval&& EvalLine) {
+template <class Eval> std::string ParseEachLine(MemImage& Mem, std::string_view Text, Eval&& EvalLine) {
     Mem.ClearMem();
     LineReader Lines(Text);
     while (const auto Line = Lines.Next()) {

@@ -2,11 +2,11 @@
 // Tektronix hex files: the standard format ("/" records, format 4) and the extended format
 // ("%" blocks, format 5). Both writers stop at address FFFFh.
 
+#include "image/MemRout.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "image/MemRout.h"
 
 namespace vortan {
 

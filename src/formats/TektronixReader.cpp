@@ -5,13 +5,16 @@ namespace vortan {
 namespace {
 
 std::string CountText(int32_t Language) {
-    return Msg(Language, "Tektronics-hex-file count byte not correct", "Tektronics-hex-file Zähler-Byte nicht korrekt");
+    return Msg(Language, "Tektronics-hex-file count byte not correct",
+               "Tektronics-hex-file Zähler-Byte nicht korrekt");
 }
 std::string AddressText(int32_t Language) {
-    return Msg(Language, "Tektronics-hex-file address word not correct", "Tektronics-hex-file Adress-Wort nicht korrekt");
+    return Msg(Language, "Tektronics-hex-file address word not correct",
+               "Tektronics-hex-file Adress-Wort nicht korrekt");
 }
 std::string DataText(int32_t Language) {
-    return Msg(Language, "Tektronics-hex-file data byte not correct", "Tektronics-hex-file Fehler in Daten-Byte");
+    return Msg(Language, "Tektronics-hex-file data byte not correct",
+               "Tektronics-hex-file Fehler in Daten-Byte");
 }
 
 std::string EvalStandard(MemImage& Mem, std::string_view Line, int32_t Language) {
@@ -38,7 +41,8 @@ std::string EvalStandard(MemImage& Mem, std::string_view Line, int32_t Language)
     if (N < *Count) return DataText(Language);
     const auto DataSum = HexField(Line, 10 + 2 * *Count, 2);
     if (!DataSum || *DataSum != (Sum & 0xFF))
-        return Msg(Language, "Tektronics-hex-file check sum not correct", "Tektronics-hex-file Prüfsumme nicht korrekt");
+        return Msg(Language, "Tektronics-hex-file check sum not correct",
+                   "Tektronics-hex-file Prüfsumme nicht korrekt");
     return {};
 }
 
@@ -70,7 +74,8 @@ std::string EvalExtended(MemImage& Mem, std::string_view Line, int32_t Language)
     const auto Checksum = HexField(Line, 5, 2);
     uint32_t Sum = 0;
     if (!Checksum || !BlockSum(Line, Sum) || Sum != *Checksum)
-        return Msg(Language, "Tektronics-hex-file Check sum not correct", "Tektronics-hex-file Prüfsumme nicht korrekt ");
+        return Msg(Language, "Tektronics-hex-file Check sum not correct",
+                   "Tektronics-hex-file Prüfsumme nicht korrekt ");
     const int64_t DataBytes = std::max<int64_t>((static_cast<int64_t>(*Length) - N - 6) / 2, 0);
     uint8_t Bytes[255];
     int64_t Got = 0;

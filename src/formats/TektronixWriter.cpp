@@ -1,7 +1,7 @@
-#include <algorithm>
-
 #include "formats/FileText.h"
 #include "formats/Tektronix.h"
+
+#include <algorithm>
 
 namespace vortan {
 namespace {
@@ -27,31 +27,36 @@ void AppendExtended(std::string& Out, uint32_t Address, const uint8_t* Data, uin
     const uint32_t Length = 2 * Count + 14;
     // Block type 6 and address length 8 enter the checksum like the other digits.
     uint32_t Sum = NibbleSum(Address, 6) + NibbleSum(Length, 2) + 6 + 8;
-    for (uint32_t I = 0; I < Count; ++I) Sum += NibbleSum(Data[I], 2);
+    for (uint32_t I = 0; I < Count; ++I)
+        Sum += NibbleSum(Data[I], 2);
     Out.push_back('%');
     AppendHex(Out, Length, 2);
     Out.push_back('6');
     AppendHex(Out, Sum & 0xFF, 2);
     Out += "800";
     AppendHex(Out, Address, 6);
-    for (uint32_t I = 0; I < Count; ++I) AppendHex(Out, Data[I], 2);
+    for (uint32_t I = 0; I < Count; ++I)
+        AppendHex(Out, Data[I], 2);
 }
 
 // The frame of both writers; Closing is the end record, if any. CreateError differs by a
 // leading space between the two formats.
-std::string SaveRecords(const MemImage& Mem, const std::string& AktFileName, int32_t Language, AppendFn Append,
-                        const char* Closing, const char* CreateError) {
+std::string SaveRecords(const MemImage& Mem, const std::string& AktFileName, int32_t Language,
+                        AppendFn Append, const char* Closing, const char* CreateError) {
     if (Mem.MemStartAdr > Mem.MemStopAdr)
         return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
     if (Mem.MemStopAdr > 0xFFFF)
-        return Msg(Language, "Stop address to high (max \"FFFF\" allowed)", "Stopadresse ist zu hoch (max \"FFFF\" erlaubt)");
+        return Msg(Language, "Stop address to high (max \"FFFF\" allowed)",
+                   "Stopadresse ist zu hoch (max \"FFFF\" erlaubt)");
     TextFileWriter F;
     if (!F.Create(AktFileName)) return CreateError;
-    const std::string WriteError = Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
+    const std::string WriteError =
+        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
     uint8_t Data[RECORD_BYTES];
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += RECORD_BYTES) {
         const auto Count = static_cast<uint32_t>(std::min(RECORD_BYTES, Mem.MemStopAdr - Adr + 1));
-        for (uint32_t I = 0; I < Count; ++I) Data[I] = static_cast<uint8_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));
+        for (uint32_t I = 0; I < Count; ++I)
+            Data[I] = static_cast<uint8_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));
         Append(F.Buffer(), static_cast<uint32_t>(Adr) & 0xFFFFFF, Data, Count);
         if (!F.EndLine()) return WriteError;
     }

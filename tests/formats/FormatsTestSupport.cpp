@@ -1,32 +1,20 @@
 #include "FormatsTestSupport.h"
 
+#include "formats/ScrambleKey.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
-
 #include <unistd.h>
-
-#include "formats/ScrambleKey.h"
 
 namespace vortan::test {
 
-std::string ReadText(const std::filesystem::path& P) {
-    std::ifstream In(P, std::ios::binary);
-    std::ostringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-void WriteText(const std::filesystem::path& P, const std::string& Text) {
-    std::ofstream Out(P, std::ios::binary);
-    Out << Text;
-}
-
 int RunTool(const std::string& Command) {
-    const std::filesystem::path Log = std::filesystem::temp_directory_path() / ("vortan-run-" + std::to_string(::getpid()));
+    const std::filesystem::path Log =
+        std::filesystem::temp_directory_path() / ("vortan-run-" + std::to_string(::getpid()));
     const int Rc = std::system((Command + " >" + Log.string() + " 2>&1").c_str());
-    if (Rc != 0) ADD_FAILURE() << Command << "\n" << ReadText(Log);
+    if (Rc != 0) ADD_FAILURE() << Command << "\n" << std::ifstream(Log).rdbuf();
     std::filesystem::remove(Log);
     return Rc;
 }
@@ -54,20 +42,11 @@ std::vector<uint8_t> ImageBytes(const MemImage& Mem) {
     return {Mem.Data() + Mem.MemStartAdr, Mem.Data() + Mem.MemStopAdr + 1};
 }
 
-FormatTest::FormatTest() {
-    static int Counter = 0;
-    Dir = std::filesystem::temp_directory_path() /
-          ("vortan-formats-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter));
-    std::filesystem::create_directories(Dir);
-    Mem.InitMemRout();
-}
-
-FormatTest::~FormatTest() { std::filesystem::remove_all(Dir); }
-
 std::vector<uint8_t> RandomBytes(std::size_t N, uint32_t Seed) {
     std::mt19937 Gen(Seed);
     std::vector<uint8_t> Out(N);
-    for (auto& B : Out) B = static_cast<uint8_t>(Gen());
+    for (auto& B : Out)
+        B = static_cast<uint8_t>(Gen());
     return Out;
 }
 

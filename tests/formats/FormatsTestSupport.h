@@ -1,25 +1,22 @@
 #pragma once
-// Shared pieces of the format tests: a scratch folder, whole-file helpers, running the outside
-// tools, and scrambling plain Intel HEX text as the producing tool does.
+// Shared pieces of the format tests: the image fixture, running the outside tools, and scrambling plain Intel
+// HEX text as the producing tool does.
 
-#include <gtest/gtest.h>
+#include "../TempDir.h"
+#include "image/MemRout.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "image/MemRout.h"
-
 namespace vortan::test {
 
 inline constexpr int32_t ENGLISH = 2;
 inline constexpr int32_t GERMAN = 1;
-
-std::string ReadText(const std::filesystem::path& P);
-void WriteText(const std::filesystem::path& P, const std::string& Text);
 
 // Runs a shell command; its output goes to the test log only when it fails.
 int RunTool(const std::string& Command);
@@ -31,14 +28,11 @@ std::string ScrambleIntelHex(const std::string& Plain, const char* LineEnd);
 // Bytes of the image from MemStartAdr to MemStopAdr.
 std::vector<uint8_t> ImageBytes(const MemImage& Mem);
 
-// Every format test gets its own scratch folder and an English image.
-class FormatTest : public ::testing::Test {
-protected:
-    FormatTest();
-    ~FormatTest() override;
-    std::filesystem::path File(const std::string& Name) const { return Dir / Name; }
+// Every format test gets its own scratch folder and a cleared image.
+class FormatTest : public TempDirTest {
+  protected:
+    FormatTest() { Mem.InitMemRout(); }
 
-    std::filesystem::path Dir;
     MemImage Mem;
 };
 
@@ -52,8 +46,12 @@ struct ReadCase {
     std::vector<std::pair<int32_t, int32_t>> Bytes;
 };
 class ReadCases : public FormatTest, public ::testing::WithParamInterface<ReadCase> {};
-inline void PrintTo(const ReadCase& C, std::ostream* Os) { *Os << C.Name; }
-inline std::string CaseName(const ::testing::TestParamInfo<ReadCase>& Info) { return Info.param.Name; }
+inline void PrintTo(const ReadCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+inline std::string CaseName(const ::testing::TestParamInfo<ReadCase>& Info) {
+    return Info.param.Name;
+}
 
 // A data block of an image under test.
 struct Block {

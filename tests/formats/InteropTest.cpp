@@ -1,12 +1,11 @@
 // Files written by objcopy, avr-objcopy and srec_cat load to the right bytes, and those tools
 // read our files back to the same bytes.
 
-#include <gtest/gtest.h>
-
-#include <sstream>
-
 #include "FormatsTestSupport.h"
 #include "formats/RWFiles.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace vortan;
 using namespace vortan::test;
@@ -32,19 +31,19 @@ std::string Hex(int64_t V) {
     return S.str();
 }
 
-std::vector<uint8_t> Bytes(const std::string& Text) { return {Text.begin(), Text.end()}; }
+std::vector<uint8_t> Bytes(const std::string& Text) {
+    return {Text.begin(), Text.end()};
+}
 
 class Interop : public FormatTest {
-protected:
-    std::string Path(const std::string& Name) const { return File(Name).string(); }
-
+  protected:
     // An S3 file of the blocks, written by srec_cat from one binary per block.
     std::string ToolSource(const std::vector<Block>& Blocks) {
         std::string Command = "srec_cat";
         for (std::size_t I = 0; I < Blocks.size(); ++I) {
-            const std::string Name = Path("block" + std::to_string(I) + ".bin");
-            WriteText(Name, std::string(Blocks[I].Bytes.begin(), Blocks[I].Bytes.end()));
-            Command += " " + Name + " -binary -offset " + Hex(Blocks[I].Start);
+            const std::string Name = "block" + std::to_string(I) + ".bin";
+            WriteBytes(Name, std::string(Blocks[I].Bytes.begin(), Blocks[I].Bytes.end()));
+            Command += " " + Path(Name) + " -binary -offset " + Hex(Blocks[I].Start);
         }
         Command += " -o " + Path("source.s3") + " -motorola -address-length=4";
         RunTool(Command);
@@ -69,17 +68,17 @@ protected:
     void ExpectToolsReadBack(const std::string& Name, const char* SrecFormat, const char* BfdFormat) {
         SCOPED_TRACE(Name);
         const std::vector<uint8_t> Expected = ImageBytes(Mem);
-        RunTool("srec_cat " + Path(Name) + " " + SrecFormat + " -offset -" + Hex(Mem.MemStartAdr) + " -o " + Path("srec.bin") +
-            " -binary");
-        EXPECT_EQ(Bytes(ReadText(File("srec.bin"))), Expected) << "srec_cat";
+        RunTool("srec_cat " + Path(Name) + " " + SrecFormat + " -offset -" + Hex(Mem.MemStartAdr) + " -o " +
+                Path("srec.bin") + " -binary");
+        EXPECT_EQ(Bytes(ReadBytes("srec.bin")), Expected) << "srec_cat";
         if (!BfdFormat) return;
         RunTool(std::string("objcopy -I ") + BfdFormat + " -O binary " + Path(Name) + " " + Path("bfd.bin"));
-        EXPECT_EQ(Bytes(ReadText(File("bfd.bin"))), Expected) << "objcopy";
+        EXPECT_EQ(Bytes(ReadBytes("bfd.bin")), Expected) << "objcopy";
     }
 };
 
 TEST_F(Interop, AvrProgramLoadsToTheBytesOfItsBinary) {
-    WriteText(File("blink.c"), AVR_PROGRAM);
+    WriteBytes("blink.c", AVR_PROGRAM);
     RunTool("avr-gcc -mmcu=atmega328p -Os -o " + Path("blink.elf") + " " + Path("blink.c"));
     const std::string Sections = " -j .text -j .data " + Path("blink.elf") + " ";
     RunTool("avr-objcopy -O binary" + Sections + Path("blink.bin"));
@@ -88,10 +87,13 @@ TEST_F(Interop, AvrProgramLoadsToTheBytesOfItsBinary) {
     RunTool("avr-objcopy -O tekhex" + Sections + Path("blink.tekhex"));
     RunTool("srec_cat " + Path("blink.hex") + " -intel -o " + Path("blink.tek") + " -tektronix");
     RunTool("srec_cat " + Path("blink.hex") + " -intel -o " + Path("blink.xtek") + " -tektronix-extended");
-    const std::vector<Block> Program{{0, Bytes(ReadText(File("blink.bin")))}};
+    const std::vector<Block> Program{{0, Bytes(ReadBytes("blink.bin"))}};
     ASSERT_GT(Program[0].Bytes.size(), 100u);
-    for (const auto& [Name, Format] : std::vector<std::pair<std::string, int32_t>>{
-             {"blink.hex", IntStHex}, {"blink.srec", MotS1}, {"blink.tek", TektHex}, {"blink.xtek", TektExHex}}) {
+    for (const auto& [Name, Format] :
+         std::vector<std::pair<std::string, int32_t>>{{"blink.hex", IntStHex},
+                                                      {"blink.srec", MotS1},
+                                                      {"blink.tek", TektHex},
+                                                      {"blink.xtek", TektExHex}}) {
         ExpectBlocks(Name, Format, Program);
         ExpectSameStop(Program);
     }
@@ -100,7 +102,9 @@ TEST_F(Interop, AvrProgramLoadsToTheBytesOfItsBinary) {
 }
 
 TEST_F(Interop, ToolFilesAboveSixtyFourKiBLoadAtTheirAddresses) {
-    const std::vector<Block> Low{{0x100, RandomBytes(300, 1)}, {0xFFF3, RandomBytes(0x50, 2)}, {0x2A001, RandomBytes(777, 3)},
+    const std::vector<Block> Low{{0x100, RandomBytes(300, 1)},
+                                 {0xFFF3, RandomBytes(0x50, 2)},
+                                 {0x2A001, RandomBytes(777, 3)},
                                  {0xF0000, RandomBytes(0x100, 4)}};
     std::vector<Block> All = Low;
     All.push_back({0x3FFF00, RandomBytes(0x180, 5)}); // above 1 MiB, across a 64 KiB boundary
@@ -110,9 +114,12 @@ TEST_F(Interop, ToolFilesAboveSixtyFourKiBLoadAtTheirAddresses) {
     RunTool("srec_cat " + Source + " -o " + Path("srec.s2") + " -motorola -address-length=3");
     RunTool("objcopy -I srec -O ihex " + Source + " " + Path("bfd.hex"));
     RunTool("objcopy -I srec -O srec --srec-forceS3 " + Source + " " + Path("bfd.s3"));
-    ASSERT_NE(ReadText(File("srec.hex")).find(":02000004"), std::string::npos);
-    for (const auto& [Name, Format] : std::vector<std::pair<std::string, int32_t>>{
-             {"source.s3", MotS3}, {"srec.hex", IntExHex}, {"srec.s2", MotS2}, {"bfd.hex", IntStHex}, {"bfd.s3", MotS3}}) {
+    ASSERT_NE(ReadBytes("srec.hex").find(":02000004"), std::string::npos);
+    for (const auto& [Name, Format] : std::vector<std::pair<std::string, int32_t>>{{"source.s3", MotS3},
+                                                                                   {"srec.hex", IntExHex},
+                                                                                   {"srec.s2", MotS2},
+                                                                                   {"bfd.hex", IntStHex},
+                                                                                   {"bfd.s3", MotS3}}) {
         ExpectBlocks(Name, Format, All);
         ExpectSameStop(All);
     }
@@ -128,11 +135,11 @@ TEST_F(Interop, ToolFilesAboveSixtyFourKiBLoadAtTheirAddresses) {
 
 TEST_F(Interop, ToolsReadOurIntelHexAtEveryAddress) {
     const std::vector<std::vector<Block>> Images{
-        {{0x0, RandomBytes(0x10020, 1)}},      // classic layout with segment records
-        {{0x5, RandomBytes(0x10020, 2)}},      // odd start crossing a block
-        {{0x12345, RandomBytes(0x100, 3)}},    // starts above 10000h
-        {{0xFFFE3, RandomBytes(0x40, 4)}},     // crosses 100000h
-        {{0xFFFF80, RandomBytes(0x80, 5)}}};   // ends at the last address
+        {{0x0, RandomBytes(0x10020, 1)}},    // classic layout with segment records
+        {{0x5, RandomBytes(0x10020, 2)}},    // odd start crossing a block
+        {{0x12345, RandomBytes(0x100, 3)}},  // starts above 10000h
+        {{0xFFFE3, RandomBytes(0x40, 4)}},   // crosses 100000h
+        {{0xFFFF80, RandomBytes(0x80, 5)}}}; // ends at the last address
     for (const auto& Image : Images) {
         FillImage(Mem, Image);
         ASSERT_EQ(SaveFile(Mem, Path("ours.hex"), IntStHex, ENGLISH), "");
@@ -142,7 +149,8 @@ TEST_F(Interop, ToolsReadOurIntelHexAtEveryAddress) {
 
 TEST_F(Interop, ToolsReadOurMotorolaAndTektronixFiles) {
     FillImage(Mem, {{0x7, RandomBytes(0x1000, 6)}, {0xFFF0, RandomBytes(0x10, 7)}});
-    for (const auto& [Name, Format] : std::vector<std::pair<std::string, int32_t>>{{"ours.s1", MotS1}, {"ours.s2", MotS2}, {"ours.s3", MotS3}}) {
+    for (const auto& [Name, Format] : std::vector<std::pair<std::string, int32_t>>{
+             {"ours.s1", MotS1}, {"ours.s2", MotS2}, {"ours.s3", MotS3}}) {
         ASSERT_EQ(SaveFile(Mem, Path(Name), Format, ENGLISH), "");
         ExpectToolsReadBack(Name, "-motorola", "srec");
     }
@@ -153,7 +161,8 @@ TEST_F(Interop, ToolsReadOurMotorolaAndTektronixFiles) {
     ExpectToolsReadBack("ours.xtek", "-tektronix-extended", nullptr);
 
     FillImage(Mem, {{0x123456, RandomBytes(0x300, 8)}});
-    for (const auto& [Name, Format] : std::vector<std::pair<std::string, int32_t>>{{"high.s2", MotS2}, {"high.s3", MotS3}}) {
+    for (const auto& [Name, Format] :
+         std::vector<std::pair<std::string, int32_t>>{{"high.s2", MotS2}, {"high.s3", MotS3}}) {
         ASSERT_EQ(SaveFile(Mem, Path(Name), Format, ENGLISH), "");
         ExpectToolsReadBack(Name, "-motorola", "srec");
     }
