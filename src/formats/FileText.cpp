@@ -7,7 +7,26 @@
 #include <memory>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace vortan {
+namespace {
+
+// Touching a fresh buffer of many megabytes page by page costs more than parsing it; huge pages
+// cut its page faults to a few dozen.
+void AskForHugePages([[maybe_unused]] const char* Data, [[maybe_unused]] std::size_t Size) {
+#ifdef __linux__
+    constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
+    const auto Start = reinterpret_cast<std::uintptr_t>(Data);
+    const std::uintptr_t Begin = (Start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const std::uintptr_t End = (Start + Size) & ~(HUGE_PAGE - 1);
+    if (End > Begin) ::madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
+#endif
+}
+
+} // namespace
 
 ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::size_t MaxBytes) {
     Out.clear();
@@ -18,8 +37,12 @@ ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::s
     std::error_code Ec;
     const std::uintmax_t Hint = std::filesystem::file_size(Name, Ec);
     try {
-        std::size_t Want = Ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(Hint, MaxBytes));
+        // One byte more than the size, so the read that meets the end of the file is the first
+        // one and the buffer never grows (growing would copy a large file once more).
+        std::size_t Want = Ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(Hint + 1, MaxBytes));
         std::size_t Have = 0;
+        Out.reserve(Want);
+        AskForHugePages(Out.data(), Out.capacity());
         for (;;) {
             if (Want <= Have) Want = std::min(Have + (std::size_t{1} << 16), MaxBytes);
             if (Want <= Have) break;
