@@ -1,11 +1,11 @@
 #include "formats/BinFile.h"
 
+#include "formats/FileText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#include "formats/FileText.h"
 
 namespace vortan {
 
@@ -19,13 +19,17 @@ std::string LoadBinFile(MemImage& Mem, const std::string& AktFileName) {
     if (ReadWholeFile(AktFileName, Bytes, MAX_BIN_BYTES) != ReadStatus::Ok)
         return "File : " + AktFileName + " not found";
     Mem.ClearMem();
-    const std::size_t N = Bytes.size();
-    if (N == 0) return {};
+    PutBinBytes(Mem, {Bytes.data(), Bytes.size()});
+    return {};
+}
+
+void PutBinBytes(MemImage& Mem, std::string_view Bytes) {
+    const std::size_t N = std::min(Bytes.size(), MAX_BIN_BYTES);
+    if (N == 0) return;
     // Bounds move exactly as byte-wise WriteByte calls from 0 up to N-1 would move them.
     Mem.WriteByte(0, static_cast<uint8_t>(Bytes[0]));
     Mem.WriteByte(static_cast<int32_t>(N - 1), static_cast<uint8_t>(Bytes[N - 1]));
     std::copy_n(Bytes.data(), N, reinterpret_cast<char*>(Mem.Data()));
-    return {};
 }
 
 std::string SaveBinFile(const MemImage& Mem, const std::string& AktFileName) {

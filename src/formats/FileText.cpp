@@ -2,11 +2,31 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace vortan {
+namespace {
+
+// Touching a fresh buffer of many megabytes page by page costs more than parsing it; huge pages
+// cut its page faults to a few dozen.
+void AskForHugePages([[maybe_unused]] const char* Data, [[maybe_unused]] std::size_t Size) {
+#ifdef __linux__
+    constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
+    const auto Start = reinterpret_cast<std::uintptr_t>(Data);
+    const std::uintptr_t Begin = (Start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    const std::uintptr_t End = (Start + Size) & ~(HUGE_PAGE - 1);
+    if (End > Begin) ::madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
+#endif
+}
+
+} // namespace
 
 ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::size_t MaxBytes) {
     Out.clear();
@@ -17,8 +37,12 @@ ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::s
     std::error_code Ec;
     const std::uintmax_t Hint = std::filesystem::file_size(Name, Ec);
     try {
-        std::size_t Want = Ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(Hint, MaxBytes));
+        // One byte more than the size, so the read that meets the end of the file is the first
+        // one and the buffer never grows (growing would copy a large file once more).
+        std::size_t Want = Ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(Hint + 1, MaxBytes));
         std::size_t Have = 0;
+        Out.reserve(Want);
+        AskForHugePages(Out.data(), Out.capacity());
         for (;;) {
             if (Want <= Have) Want = std::min(Have + (std::size_t{1} << 16), MaxBytes);
             if (Want <= Have) break;
@@ -36,16 +60,47 @@ ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::s
 
 std::optional<std::string_view> LineReader::Next() {
     if (Rest.empty()) return std::nullopt;
-    const std::size_t End = Rest.find_first_of("\r\n");
-    std::string_view Line = Rest.substr(0, End);
-    if (End == std::string_view::npos) {
-        Rest = {};
-    } else {
-        const std::size_t Skip =
-            (Rest[End] == '\r' && End + 1 < Rest.size() && Rest[End + 1] == '\n') ? 2 : 1;
-        Rest.remove_prefix(End + Skip);
+    // The line ends at the first CR or LF; memchr keeps the search fast on long files.
+    const char* Begin = Rest.data();
+    const auto* Lf = static_cast<const char*>(std::memchr(Begin, '\n', Rest.size()));
+    const std::size_t Limit = Lf ? static_cast<std::size_t>(Lf - Begin) : Rest.size();
+    const auto* Cr = static_cast<const char*>(std::memchr(Begin, '\r', Limit));
+    std::size_t End = Limit;
+    std::size_t Skip = Lf ? 1 : 0;
+    if (Cr) {
+        End = static_cast<std::size_t>(Cr - Begin);
+        Skip = (End + 1 < Rest.size() && Begin[End + 1] == '\n') ? 2 : 1;
     }
-    return Line.substr(0, MAX_LINE);
+    const std::string_view Line = Rest.substr(0, std::min(End, MAX_LINE));
+    Rest.remove_prefix(End + Skip);
+    return Line;
+}
+
+namespace {
+constexpr std::size_t FLUSH_AT = 1 << 16;
+} // namespace
+
+bool TextFileWriter::Create(const std::string& Name) {
+    File.reset(std::fopen(Name.c_str(), "wb"));
+    Out.clear();
+    Out.reserve(FLUSH_AT + 2 * MAX_LINE);
+    return File != nullptr;
+}
+
+bool TextFileWriter::Flush() {
+    const bool Ok = std::fwrite(Out.data(), 1, Out.size(), File.get()) == Out.size();
+    Out.clear();
+    return Ok;
+}
+
+bool TextFileWriter::EndLine() {
+    Out += "\r\n";
+    return Out.size() < FLUSH_AT || Flush();
+}
+
+bool TextFileWriter::Close() {
+    const bool Written = Flush();
+    return std::fclose(File.release()) == 0 && Written;
 }
 
 } // namespace vortan

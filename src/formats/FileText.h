@@ -2,7 +2,11 @@
 // Helpers shared by the object-file readers and writers: language choice of a message,
 // whole-file reading, line splitting and hexadecimal digits.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,27 +31,75 @@ ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out,
 // Splits a buffer into text lines (ended by LF, CR LF or CR); each line keeps at most its first
 // 255 characters, the rest of a longer line is skipped.
 class LineReader {
-public:
+  public:
     explicit LineReader(std::string_view Text) : Rest(Text) {}
     std::optional<std::string_view> Next();
 
-private:
+  private:
     std::string_view Rest;
 };
 
-// Value of one hexadecimal digit (either case), or -1.
+// Value of every character as a hexadecimal digit (either case), -1 for the rest; a table,
+// because the readers ask for every digit of files of many megabytes.
+inline constexpr std::array<int8_t, 256> HEX_VALUES = [] {
+    std::array<int8_t, 256> T{};
+    T.fill(-1);
+    for (int C = 0; C < 10; ++C)
+        T['0' + C] = static_cast<int8_t>(C);
+    for (int C = 0; C < 6; ++C)
+        T['A' + C] = T['a' + C] = static_cast<int8_t>(10 + C);
+    return T;
+}();
+
 inline int HexDigitValue(char C) {
-    if (C >= '0' && C <= '9') return C - '0';
-    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-    return -1;
+    return HEX_VALUES[static_cast<unsigned char>(C)];
 }
 
 inline constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 // Appends the low Digits nibbles of V as upper-case hexadecimal digits, most significant first.
 inline void AppendHex(std::string& Out, uint32_t V, int Digits) {
-    for (int I = Digits - 1; I >= 0; --I) Out.push_back(HEX_DIGITS[(V >> (4 * I)) & 0xF]);
+    for (int I = Digits - 1; I >= 0; --I)
+        Out.push_back(HEX_DIGITS[(V >> (4 * I)) & 0xF]);
 }
+
+// Value of the field of up to Digits hexadecimal digits at character position Pos (counted
+// from 1). A field cut short by the end of the line is read from the digits present; a field
+// wholly beyond the end, or holding a non-digit, has no value.
+inline std::optional<uint32_t> HexField(std::string_view Line, std::size_t Pos, std::size_t Digits) {
+    if (Pos == 0 || Pos > Line.size()) return std::nullopt;
+    const std::size_t End = std::min(Line.size(), Pos - 1 + Digits);
+    uint32_t V = 0;
+    for (std::size_t I = Pos - 1; I < End; ++I) {
+        const int D = HexDigitValue(Line[I]);
+        if (D < 0) return std::nullopt;
+        V = (V << 4) | static_cast<uint32_t>(D);
+    }
+    return V;
+}
+
+// Sum of the Digits low 4-bit halves of V, each 0..15.
+inline uint32_t NibbleSum(uint32_t V, int Digits) {
+    uint32_t Sum = 0;
+    for (int I = 0; I < Digits; ++I)
+        Sum += (V >> (4 * I)) & 0xF;
+    return Sum;
+}
+
+// A text file written through one buffer: callers append to Buffer() and end each line with
+// EndLine(), which adds CR LF and hands full buffers to the file.
+class TextFileWriter {
+  public:
+    bool Create(const std::string& Name);
+    std::string& Buffer() { return Out; }
+    bool EndLine();
+    // Writes what is left and closes; false when any of it failed.
+    bool Close();
+
+  private:
+    bool Flush();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> File{nullptr, &std::fclose};
+    std::string Out;
+};
 
 } // namespace vortan

@@ -1,12 +1,9 @@
 #include "formats/HexDump.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <string_view>
-#include <vector>
+#include "formats/ReaderFrame.h"
 
-#include "formats/FileText.h"
+#include <algorithm>
+#include <string_view>
 
 namespace vortan {
 namespace {
@@ -21,11 +18,13 @@ struct Token {
 
 // Takes the next run of non-space characters behind Pos (20h is the only separator).
 Token NextToken(std::string_view Line, std::size_t& Pos) {
-    while (Pos < Line.size() && Line[Pos] == ' ') ++Pos;
+    while (Pos < Line.size() && Line[Pos] == ' ')
+        ++Pos;
     Token T;
     if (Pos >= Line.size()) return T;
     const std::size_t Begin = Pos;
-    while (Pos < Line.size() && Line[Pos] != ' ') ++Pos;
+    while (Pos < Line.size() && Line[Pos] != ' ')
+        ++Pos;
     const std::string_view Text = Line.substr(Begin, Pos - Begin);
     T.Long = Text.size() > 2;
     // Eight digits fill 32 bits; a longer token cannot be a number of the image.
@@ -46,43 +45,38 @@ bool StartsDataLine(std::string_view Line) {
 } // namespace
 
 std::string LoadHexDump(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    std::vector<char> Text;
-    const ReadStatus Status = ReadWholeFile(AktFileName, Text);
-    if (Status == ReadStatus::OpenFailed)
-        return Msg(Language, "File not found or disk not ready", "Datei nicht gefunden oder Diskette defekt");
-    Mem.ClearMem();
-    if (Status == ReadStatus::ReadFailed) return "File read error";
+    return LoadTextFile(Mem, AktFileName, Language, &ParseHexDump);
+}
+
+std::string ParseHexDump(MemImage& Mem, std::string_view Text, int32_t Language) {
     int64_t Adr = 0;
-    LineReader Lines({Text.data(), Text.size()});
-    while (const auto Line = Lines.Next()) {
-        if (!StartsDataLine(*Line)) continue;
+    return ParseEachLine(Mem, Text, [&](std::string_view Line) -> std::string {
+        if (!StartsDataLine(Line)) return {};
         std::size_t Pos = 0;
-        Token T = NextToken(*Line, Pos);
+        Token T = NextToken(Line, Pos);
         if (T.Long && !T.Error) {
             Adr = T.Value;
-            T = NextToken(*Line, Pos);
+            T = NextToken(Line, Pos);
         }
-        if (T.Long || T.Error || T.Value > 255) {
-            Mem.ClearMem();
+        if (T.Long || T.Error || T.Value > 255)
             return Msg(Language, "Hex-dump data not correct", "Hex-dump Daten nicht korrekt");
-        }
         while (!T.Long && !T.Error) {
             Mem.WriteByte(static_cast<int32_t>(Adr), static_cast<int32_t>(T.Value));
             ++Adr;
-            T = NextToken(*Line, Pos);
+            T = NextToken(Line, Pos);
         }
-    }
-    return {};
+        return {};
+    });
 }
 
 std::string SaveHexDump(const MemImage& Mem, const std::string& AktFileName, int32_t Language) {
     if (Mem.MemStartAdr > Mem.MemStopAdr)
         return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(AktFileName.c_str(), "wb"), &std::fclose);
-    if (!F) return "Disk not ready";
-    const std::string WriteError = Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
-    std::string Out;
-    constexpr std::size_t FLUSH_AT = 1 << 16;
+    TextFileWriter F;
+    if (!F.Create(AktFileName)) return "Disk not ready";
+    const std::string WriteError =
+        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
+    std::string& Out = F.Buffer();
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += BYTES_PER_LINE) {
         AppendHex(Out, static_cast<uint32_t>(Adr), 6);
         Out += "    ";
@@ -91,14 +85,9 @@ std::string SaveHexDump(const MemImage& Mem, const std::string& AktFileName, int
             AppendHex(Out, static_cast<uint32_t>(Mem.ByteAt(static_cast<int32_t>(A))), 2);
             Out.push_back(' ');
         }
-        Out += "\r\n";
-        if (Out.size() >= FLUSH_AT) {
-            if (std::fwrite(Out.data(), 1, Out.size(), F.get()) != Out.size()) return WriteError;
-            Out.clear();
-        }
+        if (!F.EndLine()) return WriteError;
     }
-    if (std::fwrite(Out.data(), 1, Out.size(), F.get()) != Out.size()) return WriteError;
-    if (std::fclose(F.release()) != 0) return WriteError;
+    if (!F.Close()) return WriteError;
     return {};
 }
 

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Seed corpora for the fuzz targets: small files that srec_cat, objcopy and avr-objcopy write,
+# plus a few hand-made lines (hex dump, scrambled marker). Usage: fuzz/make-seeds.sh DIR
+set -euo pipefail
+out=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"/{intelhex,motorola,tektronix,tektronix_ext,hexdump,binary}
+
+head -c 200 /dev/urandom >"$work/a.bin"
+head -c 60 /dev/urandom >"$work/b.bin"
+src="$work/a.bin -binary -offset 0x1FFC0 $work/b.bin -binary -offset 0x3000"
+low="$work/a.bin -binary -offset 0xFF00"
+srec_cat $src -o "$out/intelhex/linear.hex" -intel -address-length=4
+srec_cat $src -o "$out/intelhex/segment.hex" -intel -address-length=3
+srec_cat $src -o "$out/motorola/s2.srec" -motorola -address-length=3
+srec_cat $src -o "$out/motorola/s3.srec" -motorola -address-length=4
+srec_cat $low -o "$out/motorola/s1.srec" -motorola -address-length=2
+srec_cat $low -o "$out/tektronix/std.tek" -tektronix
+srec_cat $src -o "$out/tektronix_ext/srec.tek" -tektronix-extended
+objcopy -I binary -O tekhex "$work/a.bin" "$out/tektronix_ext/bfd.tekhex"
+cp "$work/a.bin" "$out/binary/random.bin"
+
+cat >"$work/blink.c" <<'C'
+#include <avr/io.h>
+int main(void) { DDRB = 0xFF; for (;;) PORTB++; }
+C
+avr-gcc -mmcu=atmega8 -Os -o "$work/blink.elf" "$work/blink.c"
+avr-objcopy -O ihex -j .text -j .data "$work/blink.elf" "$out/intelhex/avr.hex"
+avr-objcopy -O srec -j .text -j .data "$work/blink.elf" "$out/motorola/avr.srec"
+avr-objcopy -O binary -j .text -j .data "$work/blink.elf" "$out/binary/avr.bin"
+
+printf 'A050098235634CX\r\n:0100000033CC\r\n' >"$out/intelhex/marker.hex"
+printf ':01 0000 00 33 CC\n:020000021000EC\n:00000001FF\n' >"$out/intelhex/filtered.hex"
+printf 'Address   Data\r\n000100    12 34 56 \r\n78 9A\r\n 0FFFF0 01\r\n' >"$out/hexdump/dump.txt"

@@ -1,0 +1,192 @@
+#include "formats/FileText.h"
+#include "formats/IntelHex.h"
+#include "formats/ReaderFrame.h"
+#include "formats/ScrambleKey.h"
+
+#include <array>
+#include <vector>
+
+namespace vortan {
+namespace {
+
+enum class Fault { None, Count, Address, Type, Data, Segment, Linear, ChecksumField, Checksum, Scramble };
+
+std::string FaultText(Fault F, int32_t Language) {
+    switch (F) {
+    case Fault::Count:
+        return Msg(Language,
+                   "Counter-Byte wrong in Line : ", "Intel-hex-file Zähler-Byte nicht korrekt in Zeile : ");
+    case Fault::Address:
+        return Msg(Language,
+                   "Adress word wrong in Line : ", "Intel-hex-file Address-Wort nicht korrekt in Zeile : ");
+    case Fault::Type:
+        return Msg(Language, "Unkown code number (only 00,01,02 and 03 allowed) in Line : ",
+                   "Unbekannte Kode-Nummer (nur 00,01,02 und 03 sind erlaubt) in Zeile : ");
+    case Fault::Data:
+        return Msg(Language,
+                   "Error in data byte   -->  Line : ", "Intel-hex-file Fehler in Daten-Byte in Zeile : ");
+    case Fault::Segment:
+        return Msg(Language, "Error in segment record   -->  Line : ",
+                   "Intel-hex-file Segment-Record ist nicht korrekt in Zeile : ");
+    case Fault::Linear:
+        return Msg(Language, "Linear adress record wrong  -->  Line : ",
+                   "Intel-hex-file Linear Adressen-Record ist nicht korrekt in Zeile : ");
+    case Fault::ChecksumField:
+        return Msg(Language, "Convert error in checksum  -->  Line : ",
+                   "Konvertierungsfehler : Fehler in Prüfsumme in Zeile : ");
+    case Fault::Checksum:
+        return Msg(Language, "Error in checksum  -->  Line : ", "Fehler bei Prüfsummenbildung in Zeile : ");
+    case Fault::Scramble:
+        return Msg(Language, "Scrambled line cannot be decoded in Line : ",
+                   "Verschlüsselte Zeile nicht lesbar in Zeile : ");
+    case Fault::None:
+        break;
+    }
+    return {};
+}
+
+// Per-file state carried from line to line.
+struct ReaderState {
+    uint32_t SegmentBase = 0;
+    uint32_t LinearBase = 0;
+    bool Scrambled = false;
+    KeyTable Key{};
+    std::size_t KeyIndex = 0;
+};
+
+// Undoes the scrambling in place; false when a character lies below its key entry.
+bool Descramble(char* Line, std::size_t Size, ReaderState& S) {
+    if (Size <= 3) return true;
+    for (std::size_t I = 0; I < Size; ++I) {
+        const int32_t Code = static_cast<unsigned char>(Line[I]);
+        const int32_t Entry = S.Key[S.KeyIndex];
+        S.KeyIndex = (S.KeyIndex + 1) % KEY_TABLE_SIZE;
+        if (Code < Entry) return false;
+        Line[I] = static_cast<char>(Code - Entry);
+    }
+    return true;
+}
+
+Fault EvalRecord(MemImage& Mem, std::string_view Line, ReaderState& S) {
+    if (Line.empty() || Line[0] != ':') return Fault::None;
+    const auto Count = HexField(Line, 2, 2);
+    if (!Count) return Fault::Count;
+    if (*Count == 0) return Fault::None;
+    const auto Offset = HexField(Line, 4, 4);
+    if (!Offset) return Fault::Address;
+    uint32_t Sum = (*Offset >> 8) + (*Offset & 0xFF) + *Count;
+    const auto Type = HexField(Line, 8, 2);
+    if (!Type || *Type > 5) return Fault::Type;
+    Sum = (Sum + *Type) & 0xFF;
+    uint32_t ChecksumCount = *Count;
+    switch (*Type) {
+    case 0: {
+        // 32-bit address arithmetic; a record may run on past offset FFFFh. Bytes before a
+        // bad digit are still stored, as byte-wise writing would have stored them.
+        uint8_t Bytes[255];
+        uint32_t N = 0;
+        for (; N < *Count; ++N) {
+            const auto Byte = HexField(Line, 10 + 2 * N, 2);
+            if (!Byte) break;
+            Bytes[N] = static_cast<uint8_t>(*Byte);
+            Sum += *Byte;
+        }
+        WriteBytes(Mem, *Offset + S.SegmentBase + S.LinearBase, Bytes, N);
+        if (N < *Count) return Fault::Data;
+        Sum &= 0xFF;
+        break;
+    }
+    case 2:
+    case 4: {
+        const auto Value = HexField(Line, 10, 4);
+        if (!Value) return *Type == 2 ? Fault::Segment : Fault::Linear;
+        Sum += (*Value >> 8) + (*Value & 0xFF);
+        if (*Type == 2)
+            S.SegmentBase = (*Value * 16) % 0x100000;
+        else
+            S.LinearBase = *Value << 16;
+        ChecksumCount = 2;
+        break;
+    }
+    case 3:
+    case 5:
+        return Fault::None; // start addresses: no effect, no checksum test
+    default:
+        break; // end record with data: only the checksum is tested
+    }
+    const auto Checksum = HexField(Line, 10 + 2 * ChecksumCount, 2);
+    if (!Checksum) return Fault::ChecksumField;
+    if (((Sum + *Checksum) & 0xFF) != 0) return Fault::Checksum;
+    return Fault::None;
+}
+
+// A carriage return before the first line feed selects whole text lines; otherwise lines end
+// at line feeds only and every character at or below 20h is dropped.
+bool WholeLineMode(std::string_view Text) {
+    const std::string_view First = Text.substr(0, Text.find('\n'));
+    return First.find('\r') != std::string_view::npos;
+}
+
+// Next filtered line into Buf; returns its length.
+std::size_t NextFilteredLine(std::string_view& Rest, std::array<char, MAX_LINE>& Buf) {
+    const std::size_t End = Rest.find('\n');
+    const std::string_view Raw = Rest.substr(0, End);
+    Rest = End == std::string_view::npos ? std::string_view{} : Rest.substr(End + 1);
+    std::size_t N = 0;
+    for (const char C : Raw) {
+        if (static_cast<unsigned char>(C) > 0x20 && N < MAX_LINE) Buf[N++] = C;
+    }
+    return N;
+}
+
+} // namespace
+
+std::string LoadIntelHex(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
+    std::vector<char> Text;
+    const ReadStatus Status = ReadWholeFile(AktFileName, Text);
+    if (Status == ReadStatus::OpenFailed) return "File : " + AktFileName + " not found";
+    if (Status == ReadStatus::ReadFailed) {
+        Mem.ClearMem();
+        return Msg(Language, "File read error in Line : ", "Lesefehler in Zeile : ") + "1";
+    }
+    return ParseIntelHex(Mem, {Text.data(), Text.size()}, Language);
+}
+
+std::string ParseIntelHex(MemImage& Mem, std::string_view Text, int32_t Language) {
+    Mem.ClearMem();
+    const bool WholeLines = WholeLineMode(Text);
+    LineReader Lines(Text);
+    std::string_view Rest = Text;
+    ReaderState S;
+    std::array<char, MAX_LINE> Buf{};
+    for (int64_t LineNr = 1;; ++LineNr) {
+        std::string_view Line;
+        if (WholeLines) {
+            const auto Next = Lines.Next();
+            if (!Next) break;
+            Line = *Next;
+        } else {
+            if (Rest.empty()) break;
+            Line = {Buf.data(), NextFilteredLine(Rest, Buf)};
+        }
+        if (LineNr == 1 && Line == SCRAMBLE_MARKER) {
+            S.Scrambled = true;
+            S.Key = BuildKeyTable();
+            S.KeyIndex = KEY_START_INDEX;
+            continue;
+        }
+        Fault F = Fault::None;
+        if (S.Scrambled) {
+            if (Line.data() != Buf.data()) Line = {Buf.data(), Line.copy(Buf.data(), Buf.size())};
+            if (!Descramble(Buf.data(), Line.size(), S)) F = Fault::Scramble;
+        }
+        if (F == Fault::None) F = EvalRecord(Mem, Line, S);
+        if (F != Fault::None) {
+            Mem.ClearMem();
+            return FaultText(F, Language) + std::to_string(LineNr);
+        }
+    }
+    return {};
+}
+
+} // namespace vortan

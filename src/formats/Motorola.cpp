@@ -1,0 +1,103 @@
+#include "formats/Motorola.h"
+
+#include "formats/ReaderFrame.h"
+
+#include <algorithm>
+
+namespace vortan {
+namespace {
+
+constexpr int64_t RECORD_BYTES = 32;
+// The image ends here; a record may not start above it.
+constexpr uint32_t LAST_ADDRESS = 0xFFFFFF;
+
+uint32_t ByteSum(uint32_t V) {
+    return (V & 0xFF) + ((V >> 8) & 0xFF) + ((V >> 16) & 0xFF) + (V >> 24);
+}
+
+// Empty when the line is good or not a data record, else the message.
+std::string EvalRecord(MemImage& Mem, std::string_view Line, int32_t Language) {
+    if (Line.size() < 2 || Line[0] != 'S' || Line[1] < '1' || Line[1] > '3') return {};
+    const uint32_t A = static_cast<uint32_t>(Line[1] - '0') + 1;
+    const auto Count = HexField(Line, 3, 2);
+    if (!Count) return Msg(Language, "Motorola count byte not correct", "Motorola Zählerbyte nicht korrekt");
+    if (*Count <= A + 1) return {};
+    const auto Address = HexField(Line, 5, 2 * A);
+    if (!Address)
+        return Msg(Language, "Motorola-hex-file address word not correct",
+                   "Motorola-hex-file Adress-Wort nicht korrekt");
+    if (*Address > LAST_ADDRESS)
+        return Msg(Language, "Motorola-hex-file address too big (max FFFFFF) !!!",
+                   "Motorola-hex-file Adresse zu groß (max FFFFFF) !!!");
+    uint32_t Sum = ByteSum(*Address) + *Count;
+    const uint32_t DataBytes = *Count - A - 1;
+    uint8_t Bytes[255];
+    uint32_t N = 0;
+    for (; N < DataBytes; ++N) {
+        const auto Byte = HexField(Line, 5 + 2 * A + 2 * N, 2);
+        if (!Byte) break;
+        Bytes[N] = static_cast<uint8_t>(*Byte);
+        Sum += *Byte;
+    }
+    WriteBytes(Mem, *Address, Bytes, N);
+    if (N < DataBytes)
+        return Msg(Language, "Motorola-hex-file data byte not correct",
+                   "Motorola-hex-file Daten-Byte nicht korrekt");
+    Sum &= 0xFF;
+    const auto Checksum = HexField(Line, 3 + 2 * *Count, 2);
+    if (!Checksum || ((Sum + *Checksum) & 0xFF) != 0xFF)
+        return Msg(Language, "Motorola-hex-file check sum not correct",
+                   "Motorola-hex-file Fehler in Prüfsumme ");
+    return {};
+}
+
+} // namespace
+
+std::string LoadMotorola(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
+    return LoadTextFile(Mem, AktFileName, Language, &ParseMotorola);
+}
+
+std::string ParseMotorola(MemImage& Mem, std::string_view Text, int32_t Language) {
+    return ParseEachLine(Mem, Text, [&](std::string_view Line) { return EvalRecord(Mem, Line, Language); });
+}
+
+std::string SaveMotorola(const MemImage& Mem, const std::string& AktFileName, int32_t SX, int32_t Language) {
+    if (Mem.MemStartAdr > Mem.MemStopAdr)
+        return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
+    if (SX == 1 && Mem.MemStopAdr > 0xFFFF)
+        return Msg(Language, "Stop address to high (max \"FFFF\" allowed)",
+                   "Stopadresse ist zu hoch (max \"FFFF\" erlaubt)");
+    TextFileWriter F;
+    if (!F.Create(AktFileName)) return "Disk not ready";
+    const std::string WriteError =
+        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
+    std::string& Out = F.Buffer();
+    // An empty S0 record with its 16-bit address field; GNU objcopy refuses the shorter
+    // "S001FE" that lacks it.
+    Out += "S0030000FC";
+    if (!F.EndLine()) return WriteError;
+    const auto AddressBytes = static_cast<uint32_t>(SX + 1);
+    for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += RECORD_BYTES) {
+        const auto Count = static_cast<uint32_t>(std::min(RECORD_BYTES, Mem.MemStopAdr - Adr + 1));
+        // S1 carries the low 16 bits, S2 and S3 the 24-bit address (S3 with a leading 00).
+        const uint32_t Address = static_cast<uint32_t>(Adr) & (SX == 1 ? 0xFFFF : 0xFFFFFF);
+        const uint32_t RecordCount = AddressBytes + Count + 1;
+        uint32_t Sum = RecordCount + ByteSum(Address);
+        Out.push_back('S');
+        Out.push_back(static_cast<char>('0' + SX));
+        AppendHex(Out, RecordCount, 2);
+        AppendHex(Out, Address, static_cast<int>(2 * AddressBytes));
+        for (uint32_t I = 0; I < Count; ++I) {
+            const auto Byte = static_cast<uint32_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));
+            AppendHex(Out, Byte, 2);
+            Sum += Byte;
+        }
+        AppendHex(Out, 0xFF - (Sum & 0xFF), 2);
+        if (!F.EndLine()) return WriteError;
+    }
+    Out += "S9030000FC";
+    if (!F.EndLine() || !F.Close()) return WriteError;
+    return {};
+}
+
+} // namespace vortan

@@ -1,0 +1,22 @@
+#pragma once
+// Tektronix hex files: the standard format ("/" records, format 4) and the extended format
+// ("%" blocks, format 5). Both writers stop at address FFFFh.
+
+#include "image/MemRout.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vortan {
+
+std::string LoadTektronics(MemImage& Mem, const std::string& AktFileName, int32_t Language);
+std::string LoadTektronicsExt(MemImage& Mem, const std::string& AktFileName, int32_t Language);
+// Evaluate a file already in memory; each clears the image first, and again after a bad line.
+std::string ParseTektronics(MemImage& Mem, std::string_view Text, int32_t Language);
+std::string ParseTektronicsExt(MemImage& Mem, std::string_view Text, int32_t Language);
+
+std::string SaveTektronics(const MemImage& Mem, const std::string& AktFileName, int32_t Language);
+std::string SaveExtTektronics(const MemImage& Mem, const std::string& AktFileName, int32_t Language);
+
+} // namespace vortan

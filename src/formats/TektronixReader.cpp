@@ -1,0 +1,110 @@
+#include "formats/ReaderFrame.h"
+#include "formats/Tektronix.h"
+
+namespace vortan {
+namespace {
+
+std::string CountText(int32_t Language) {
+    return Msg(Language, "Tektronics-hex-file count byte not correct",
+               "Tektronics-hex-file Zähler-Byte nicht korrekt");
+}
+std::string AddressText(int32_t Language) {
+    return Msg(Language, "Tektronics-hex-file address word not correct",
+               "Tektronics-hex-file Adress-Wort nicht korrekt");
+}
+std::string DataText(int32_t Language) {
+    return Msg(Language, "Tektronics-hex-file data byte not correct",
+               "Tektronics-hex-file Fehler in Daten-Byte");
+}
+
+std::string EvalStandard(MemImage& Mem, std::string_view Line, int32_t Language) {
+    if (Line.empty() || Line[0] != '/') return {};
+    const auto Count = HexField(Line, 6, 2);
+    if (!Count) return CountText(Language);
+    if (*Count == 0) return {};
+    const auto Address = HexField(Line, 2, 4);
+    if (!Address) return AddressText(Language);
+    const auto HeaderSum = HexField(Line, 8, 2);
+    if (!HeaderSum || *HeaderSum != ((NibbleSum(*Address, 4) + NibbleSum(*Count, 2)) & 0xFF))
+        return Msg(Language, "Tektronics-hex-file address check sum not correct",
+                   "Tektronics-hex-file Adressen-Prüfsumme nicht korrekt");
+    uint32_t Sum = 0;
+    uint8_t Bytes[255];
+    uint32_t N = 0;
+    for (; N < *Count; ++N) {
+        const auto Byte = HexField(Line, 10 + 2 * N, 2);
+        if (!Byte) break;
+        Bytes[N] = static_cast<uint8_t>(*Byte);
+        Sum += NibbleSum(*Byte, 2);
+    }
+    WriteBytes(Mem, *Address, Bytes, N);
+    if (N < *Count) return DataText(Language);
+    const auto DataSum = HexField(Line, 10 + 2 * *Count, 2);
+    if (!DataSum || *DataSum != (Sum & 0xFF))
+        return Msg(Language, "Tektronics-hex-file check sum not correct",
+                   "Tektronics-hex-file Prüfsumme nicht korrekt");
+    return {};
+}
+
+// Sum of the digit values from position 2 to the end, leaving out the checksum at 5-6;
+// false when the line's last character is not a hexadecimal digit.
+bool BlockSum(std::string_view Line, uint32_t& Sum) {
+    if (HexDigitValue(Line.back()) < 0) return false;
+    Sum = 0;
+    for (std::size_t I = 1; I < Line.size(); ++I) {
+        if (I == 4 || I == 5) continue;
+        const int D = HexDigitValue(Line[I]);
+        if (D > 0) Sum += static_cast<uint32_t>(D);
+    }
+    Sum &= 0xFF;
+    return true;
+}
+
+std::string EvalExtended(MemImage& Mem, std::string_view Line, int32_t Language) {
+    if (Line.size() < 4 || Line[0] != '%' || Line[3] != '6') return {};
+    const auto Length = HexField(Line, 2, 2);
+    if (!Length) return CountText(Language);
+    if (*Length == 0) return {};
+    const auto AddressDigits = HexField(Line, 7, 1);
+    if (!AddressDigits || *AddressDigits == 0) return AddressText(Language);
+    const uint32_t N = *AddressDigits;
+    // Longer addresses keep their last five digits: the address is taken modulo 100000h.
+    const auto Address = N <= 5 ? HexField(Line, 8, N) : HexField(Line, N + 3, 5);
+    if (!Address) return AddressText(Language);
+    const auto Checksum = HexField(Line, 5, 2);
+    uint32_t Sum = 0;
+    if (!Checksum || !BlockSum(Line, Sum) || Sum != *Checksum)
+        return Msg(Language, "Tektronics-hex-file Check sum not correct",
+                   "Tektronics-hex-file Prüfsumme nicht korrekt ");
+    const int64_t DataBytes = std::max<int64_t>((static_cast<int64_t>(*Length) - N - 6) / 2, 0);
+    uint8_t Bytes[255];
+    int64_t Got = 0;
+    for (; Got < DataBytes; ++Got) {
+        const auto Byte = HexField(Line, 8 + N + 2 * static_cast<std::size_t>(Got), 2);
+        if (!Byte) break;
+        Bytes[Got] = static_cast<uint8_t>(*Byte);
+    }
+    WriteBytes(Mem, *Address, Bytes, static_cast<uint32_t>(Got));
+    if (Got < DataBytes) return DataText(Language);
+    return {};
+}
+
+} // namespace
+
+std::string LoadTektronics(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
+    return LoadTextFile(Mem, AktFileName, Language, &ParseTektronics);
+}
+
+std::string LoadTektronicsExt(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
+    return LoadTextFile(Mem, AktFileName, Language, &ParseTektronicsExt);
+}
+
+std::string ParseTektronics(MemImage& Mem, std::string_view Text, int32_t Language) {
+    return ParseEachLine(Mem, Text, [&](std::string_view Line) { return EvalStandard(Mem, Line, Language); });
+}
+
+std::string ParseTektronicsExt(MemImage& Mem, std::string_view Text, int32_t Language) {
+    return ParseEachLine(Mem, Text, [&](std::string_view Line) { return EvalExtended(Mem, Line, Language); });
+}
+
+} // namespace vortan
