@@ -5,7 +5,7 @@ set -euo pipefail
 out=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"/{intelhex,motorola,tektronix,tektronix_ext,hexdump,binary}
+mkdir -p "$out"/{intelhex,motorola,tektronix,tektronix_ext,hexdump,binary,settings,prozfileass}
 
 head -c 200 /dev/urandom >"$work/a.bin"
 head -c 60 /dev/urandom >"$work/b.bin"
@@ -33,3 +33,14 @@ avr-objcopy -O binary -j .text -j .data "$work/blink.elf" "$out/binary/avr.bin"
 printf 'A050098235634CX\r\n:0100000033CC\r\n' >"$out/intelhex/marker.hex"
 printf ':01 0000 00 33 CC\n:020000021000EC\n:00000001FF\n' >"$out/intelhex/filtered.hex"
 printf 'Address   Data\r\n000100    12 34 56 \r\n78 9A\r\n 0FFFF0 01\r\n' >"$out/hexdump/dump.txt"
+
+# A settings file as a first start writes it, and one association record for "/a/b.hex"
+# (the first byte of that seed is the length of the name looked for).
+{ printf '1\r\n\r\n2\r\n5\r\n0\r\n0\r\n115200\r\n1\r\n'
+  for _ in 1 2 3 4 5 6 7 8; do printf '\r\n0\r\n0\r\n0\r\n'; done
+  printf '/opt/vortan/\r\n239\r\n217\r\n255\r\n'
+  for _ in $(seq 12); do printf '\r\n0\r\n0\r\n0\r\n'; done
+  printf '2\r\n1000\r\n'; } >"$out/settings/first-start.dat"
+{ printf '\x08\x08/a/b.hex'; head -c 142 /dev/zero; printf '\x00\x02\x00\x00\x00\x17\x00\x00\x00'
+  head -c 4 /dev/zero; printf '\xe1\x00\x00\x00\xd9\x00\x00\x00\xff\x00\x00\x00'; head -c 80 /dev/zero; } \
+  >"$out/prozfileass/one-record.bin"
