@@ -88,7 +88,9 @@ void PtyServer::TakeReplies(int64_t NowUs, int64_t SinceUs) {
 
 void PtyServer::Step(int64_t NowUs) {
     Box_.Advance();
-    TakeReplies(NowUs, 0);
+    // A reply that falls due only now still cannot leave before the bytes that asked for it
+    // have crossed the wire.
+    TakeReplies(NowUs, InFreeUs);
     while (!Out.empty() && Out.front().AtUs <= NowUs) {
         const ssize_t N = write(Master, &Out.front().Byte, 1);
         if (N != 1) return; // the terminal is full: try again on the next step
