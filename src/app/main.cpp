@@ -25,5 +25,8 @@ int main(int argc, char** argv) {
     vortan::TFMain& Main = *Windows.FMain;
     Main.move(Main.screen()->availableGeometry().center() - Main.rect().center());
     Main.show();
+    // Also without a window manager (a bare X server) the window must become active, since
+    // activation is when it looks for the box.
+    Main.activateWindow();
     return App.exec();
 }
