@@ -1,10 +1,14 @@
-// The program's own port stack (QSerialPort, COM map, command set) against vortan-sim on a pty.
+// The serial devices and the command set against vortan-sim on a pty, found through the COM map.
 #include "SimProcess.h"
-#include "port/backends/PortStack.h"
+#include "port/FakeFtdiDriver.h"
+#include "port/backends/QtPortLister.h"
+#include "port/backends/QtSerialDevice.h"
+#include "port/backends/TermiosSerialDevice.h"
 #include "protocol/Progrout.h"
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -25,19 +29,31 @@ class QtApp : public ::testing::Environment {
 };
 const auto* const QtAppEnv = ::testing::AddGlobalTestEnvironment(new QtApp);
 
-TEST(SimPty, HandshakeAndTargetRoundTripThroughTheComMap) {
+struct Device {
+    const char* Name;
+    std::function<std::unique_ptr<SerialDevice>()> Make;
+};
+
+class SimPty : public ::testing::TestWithParam<Device> {};
+
+TEST_P(SimPty, HandshakeAndTargetRoundTripThroughTheComMap) {
     ProgramFolder Folder{std::filesystem::temp_directory_path() /
-                         ("vortan-simpty-" + std::to_string(getpid()))};
+                         ("vortan-simpty-" + std::to_string(getpid()) + GetParam().Name)};
     std::filesystem::create_directories(Folder.Dir);
     bench::SimProcess Sim;
     ASSERT_TRUE(Sim.Start(VORTAN_SIM_EXE, {"--firmware", "42", "--storage", "38", "--com", "5", "--folder",
                                            Folder.Dir.string()}));
 
-    PortStack Stack(Folder, nullptr);
+    SteadyClock Clk;
+    auto Sio = GetParam().Make();
+    FakeFtdiDriver NoUsb(Clk);
+    D2XXUnit Usb(NoUsb);
+    ComPortMap Ports(Folder, ListSystemSerialPorts);
+    ComRt Com(*Sio, Usb, Clk, Ports, nullptr);
     Settings S;
-    Progrout P(Stack.Com, S);
-    Stack.Com.CreateCom();
-    Stack.Com.OpenCom(5, 115200);
+    Progrout P(Com, S);
+    Com.CreateCom();
+    Com.OpenCom(5, 115200);
     ASSERT_TRUE(P.TestProgrammerReady());
     EXPECT_EQ(S.PgVers, 42);
     EXPECT_EQ(S.FlashCode, 38);
@@ -50,11 +66,17 @@ TEST(SimPty, HandshakeAndTargetRoundTripThroughTheComMap) {
     EXPECT_TRUE(P.MoveAvrPage(0x40, DA));
     EXPECT_EQ(P.ReadAvrByte(0x40), 0xFF) << "loaded but not written yet";
     P.ReleaseReset();
-    Stack.Com.CloseCom();
-    Stack.Com.DestroyCom();
+    Com.CloseCom();
+    Com.DestroyCom();
     Sim.Stop();
     std::filesystem::remove_all(Folder.Dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SimPty,
+    ::testing::Values(Device{"QSerialPort", [] { return std::make_unique<QtSerialDevice>(); }},
+                      Device{"Termios", [] { return std::make_unique<TermiosSerialDevice>(); }}),
+    [](const auto& Info) { return Info.param.Name; });
 
 } // namespace
 } // namespace vortan

@@ -1,12 +1,14 @@
 #pragma once
 // The port layer as the program runs it: the serial device, the FTDI driver over libftdi1,
 // the COM name map beside the program and the steady clock. One per process.
+// The serial device is the termios one: in the link benchmark (scripts/bench link) it keeps a
+// page-load group closer to the wire time than QSerialPort does.
 
 #include "config/ProgramFolder.h"
 #include "port/ComRt.h"
 #include "port/backends/LibFtdiDriver.h"
 #include "port/backends/QtPortLister.h"
-#include "port/backends/QtSerialDevice.h"
+#include "port/backends/TermiosSerialDevice.h"
 
 namespace vortan {
 
@@ -15,7 +17,7 @@ struct PortStack {
         : Ports(Folder, ListSystemSerialPorts), Com(Sio, Usb, Clk, Ports, std::move(Log)) {}
 
     SteadyClock Clk;
-    QtSerialDevice Sio;
+    TermiosSerialDevice Sio;
     LibFtdiDriver Ftdi;
     D2XXUnit Usb{Ftdi};
     ComPortMap Ports;
