@@ -2,13 +2,13 @@
 // Everything the application works on, created once by main (and by each test for itself).
 // The port layer itself lives with whoever built its devices; the state only uses it.
 
-#include <filesystem>
-
 #include "config/CoTypVar.h"
 #include "config/ProgramFolder.h"
 #include "image/MemRout.h"
 #include "port/ComRt.h"
 #include "protocol/Progrout.h"
+
+#include <filesystem>
 
 namespace vortan {
 

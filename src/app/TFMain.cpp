@@ -1,5 +1,10 @@
 #include "app/TFMain.h"
 
+#include "config/SettingsFile.h"
+#include "formats/FileText.h"
+#include "formats/RWFiles.h"
+#include "port/ComRt.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,20 +13,26 @@
 #include <QMenuBar>
 #include <system_error>
 
-#include "config/SettingsFile.h"
-#include "formats/FileText.h"
-#include "formats/RWFiles.h"
-#include "port/ComRt.h"
-
 namespace vortan {
 namespace {
 
 // Shown only while the marker file exists.
 const char* const SERVICE_ITEMS[] = {
-    "MI_CopyRightTrenner", "MI_Copyright", "MI_SonderFkt", "MI_FaderPult",
-    "MI_Kesto", "MI_ProgRead", "MI_QuickProg", "MI_Hexfile",
-    "MI_Intelextendedfile", "MI_Tektronixhexfile", "MI_Tektronixexthexfile", "MI_MotorolaS1file",
-    "MI_MotorolaS2file", "MI_MotorolaS3file", "MHlpSig",
+    "MI_CopyRightTrenner",
+    "MI_Copyright",
+    "MI_SonderFkt",
+    "MI_FaderPult",
+    "MI_Kesto",
+    "MI_ProgRead",
+    "MI_QuickProg",
+    "MI_Hexfile",
+    "MI_Intelextendedfile",
+    "MI_Tektronixhexfile",
+    "MI_Tektronixexthexfile",
+    "MI_MotorolaS1file",
+    "MI_MotorolaS2file",
+    "MI_MotorolaS3file",
+    "MHlpSig",
 };
 
 } // namespace
@@ -57,13 +68,16 @@ void TFMain::FormCreate() {
     StatusMsg->clear();
     State.Mem.InitMemRout();
     if (std::string_view(State.Set.AktFileName) > std::string_view(" ")) {
-        const std::string Error = LoadFile(State.Mem, State.Set.AktFileName, State.Set.FileFormat,
-                                           State.Set.Language);
-        if (!Error.empty()) Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Error));
-        else ShSigInfo();
+        const std::string Error =
+            LoadFile(State.Mem, State.Set.AktFileName, State.Set.FileFormat, State.Set.Language);
+        if (!Error.empty())
+            Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Error));
+        else
+            ShSigInfo();
     }
     SetLanguage(State.Set.Language);
-    for (int P = 0; P < PORT_ITEM_COUNT; ++P) SerItems[P]->setText(QString::fromStdString(GetPortName(P + 1)));
+    for (int P = 0; P < PORT_ITEM_COUNT; ++P)
+        SerItems[P]->setText(QString::fromStdString(GetPortName(P + 1)));
 }
 
 void TFMain::FormActivate() {
@@ -78,7 +92,8 @@ void TFMain::FormActivate() {
         State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
         State.Prog.InitProgMode();
         StatusMsg->setText(LKorr("Bereit"));
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
     }
     State.Com.CloseCom();
     RefreshInfo();
@@ -103,13 +118,17 @@ void TFMain::closeEvent(QCloseEvent* E) {
     E->accept();
 }
 
-void TFMain::Beenden1Click() { close(); }
+void TFMain::Beenden1Click() {
+    close();
+}
 
 void TFMain::ShowServiceItems(bool Visible) {
     for (const char* Name : SERVICE_ITEMS) {
         QObject* Item = findChild<QObject*>(Name);
-        if (auto* M = qobject_cast<QMenu*>(Item)) M->menuAction()->setVisible(Visible);
-        else if (auto* A = qobject_cast<QAction*>(Item)) A->setVisible(Visible);
+        if (auto* M = qobject_cast<QMenu*>(Item))
+            M->menuAction()->setVisible(Visible);
+        else if (auto* A = qobject_cast<QAction*>(Item))
+            A->setVisible(Visible);
     }
 }
 

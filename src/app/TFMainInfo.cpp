@@ -1,12 +1,12 @@
 // The information panel: every value recomputed from the image, the settings and the programmer.
-#include <QAction>
-#include <QLabel>
-#include <QMenu>
-
 #include "app/TFMain.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
 #include "port/ComRt.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
 
 namespace vortan {
 namespace {
@@ -53,7 +53,8 @@ void TFMain::RefreshInfo() {
         S.FuseLow = D.ProzFuseL;
         S.FuseHigh = D.ProzFuseH;
         S.FuseExt = D.ProzFuseE;
-        ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)) + QStringLiteral("  (File Info)"));
+        ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)) +
+                              QStringLiteral("  (File Info)"));
     } else {
         ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)));
     }

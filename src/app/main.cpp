@@ -1,7 +1,4 @@
 // Program entry: the application object, all windows once, then the event loop.
-#include <QApplication>
-#include <QScreen>
-
 #include "app/AppIcon.h"
 #include "app/AppState.h"
 #include "app/AppWindows.h"
@@ -10,14 +7,16 @@
 #include "config/PersistFiles.h"
 #include "port/backends/PortStack.h"
 
+#include <QApplication>
+#include <QScreen>
+
 int main(int argc, char** argv) {
     QApplication App(argc, argv);
     QApplication::setWindowIcon(vortan::MakeAppIcon());
 
     const vortan::ProgramFolder Folder{QCoreApplication::applicationDirPath().toStdString()};
-    vortan::PortStack Port(Folder, [Folder](const std::string& Txt, int32_t Data) {
-        vortan::AppendLogFile(Folder, Txt, Data);
-    });
+    vortan::PortStack Port(
+        Folder, [Folder](const std::string& Txt, int32_t Data) { vortan::AppendLogFile(Folder, Txt, Data); });
     vortan::AppState State(Folder, Port.Com);
     vortan::QtDialogs Dlg;
     vortan::AppWindows Windows(State, Dlg);

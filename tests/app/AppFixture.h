@@ -2,13 +2,6 @@
 // A program folder of its own, a scripted answerer and the windows, started on demand so that
 // a test can prepare the settings file first.
 
-#include <QAction>
-#include <QLabel>
-#include <QMenu>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <memory>
-
 #include "ScriptedDialogs.h"
 #include "app/AppState.h"
 #include "app/AppWindows.h"
@@ -18,10 +11,17 @@
 #include "port/FakeFtdiDriver.h"
 #include "sim/SimLink.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
 namespace vortan {
 
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir Dir;
     ProgramFolder Folder{Dir.path().toStdString()};
     ScriptedDialogs Dlg;
@@ -32,7 +32,8 @@ protected:
     bool BoxPresent = false;
     FakeFtdiDriver Ftdi{Clk};
     D2XXUnit Usb{Ftdi};
-    ComPortMap Ports{Folder, [this] { return BoxPresent ? std::vector<std::string>{"box"} : std::vector<std::string>{}; }};
+    ComPortMap Ports{
+        Folder, [this] { return BoxPresent ? std::vector<std::string>{"box"} : std::vector<std::string>{}; }};
     std::unique_ptr<ComRt> Com;
 
     std::unique_ptr<AppState> State;

@@ -6,7 +6,7 @@ namespace vortan {
 namespace {
 
 class PanelTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override { Start(); }
 };
 

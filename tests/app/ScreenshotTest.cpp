@@ -1,21 +1,21 @@
 // Pictures of the main window in both languages and of each help window, taken on a real
 // X server, for people to look at; and a check that no label or menu title is cut off.
-#include <QDir>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QTest>
-
 #include "AppFixture.h"
 #include "config/Catalogue.h"
 #include "help/ui/HlpPgKab.h"
 #include "help/ui/HlpProSig.h"
 #include "help/ui/UCopyright.h"
 
+#include <QDir>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+
 namespace vortan {
 namespace {
 
 class ScreenshotTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override {
         QFile Marker(Dir.filePath("kq.txt"));
         ASSERT_TRUE(Marker.open(QIODevice::WriteOnly));

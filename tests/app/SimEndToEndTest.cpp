@@ -1,15 +1,15 @@
 // The program as scripts/run starts it: its own port stack, COM1 mapped to vortan-sim on a pty.
-#include <QLabel>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
-
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
 #include "app/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "port/backends/PortStack.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
