@@ -6,7 +6,7 @@ VORTAN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   binutils srecord gcc-avr binutils-avr avr-libc simavr
-  xvfb xauth
+  xvfb xauth x11-utils
 )
 
 vortan_install_deps() {

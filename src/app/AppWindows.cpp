@@ -1,24 +1,26 @@
 #include "app/AppWindows.h"
 
-#include <QAction>
-#include <QLabel>
-
 #include "app/TFMain.h"
 #include "help/ui/HlpPgKab.h"
 #include "help/ui/HlpProSig.h"
 #include "help/ui/UCopyright.h"
 
+#include <QAction>
+#include <QLabel>
+
 namespace vortan {
 
 AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
-    : FMain(new TFMain(State, Dlg)), HelpProgKabel(new THelpProgKabel(FMain)), FCopyRight(new TFCopyRight(FMain)),
-      FHlpProgSig(new TFHlpProgSig(FMain)) {
+    : FMain(new TFMain(State, Dlg)), HelpProgKabel(new THelpProgKabel(FMain)),
+      FCopyRight(new TFCopyRight(FMain)), FHlpProgSig(new TFHlpProgSig(FMain)) {
     QObject::connect(FMain->Kabelbelegung1, &QAction::triggered, FMain, [this] { Kabelbelegung1Click(); });
     QObject::connect(FMain->MHlpSig, &QAction::triggered, FMain, [this] { MHlpSigClick(); });
     QObject::connect(FMain->MI_Copyright, &QAction::triggered, FMain, [this] { MI_CopyrightClick(); });
 }
 
-AppWindows::~AppWindows() { delete FMain; }
+AppWindows::~AppWindows() {
+    delete FMain;
+}
 
 void AppWindows::Kabelbelegung1Click() {
     HelpProgKabel->SetLanguage(FMain->State.Set.Language);

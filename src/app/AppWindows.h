@@ -13,7 +13,7 @@ class TFCopyRight;
 class TFHlpProgSig;
 
 class AppWindows {
-public:
+  public:
     AppWindows(AppState& State, Dialogs& Dlg);
     ~AppWindows();
     AppWindows(const AppWindows&) = delete;

@@ -1,10 +1,10 @@
 #include "app/FileCommands.h"
 
-#include <filesystem>
-
 #include "config/PersistFiles.h"
 #include "formats/FileText.h"
 #include "formats/RWFiles.h"
+
+#include <filesystem>
 
 namespace vortan {
 namespace {

@@ -2,9 +2,9 @@
 // What the file commands of the main window do to the image and the settings once the user
 // has chosen a path. Each returns an empty text on success, otherwise the message for the user.
 
-#include <string>
-
 #include "app/AppState.h"
+
+#include <string>
 
 namespace vortan {
 

@@ -1,5 +1,10 @@
 #include "app/TFMain.h"
 
+#include "config/SettingsFile.h"
+#include "formats/FileText.h"
+#include "formats/RWFiles.h"
+#include "port/ComRt.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,19 +13,26 @@
 #include <QMenuBar>
 #include <system_error>
 
-#include "config/SettingsFile.h"
-#include "formats/FileText.h"
-#include "formats/RWFiles.h"
-
 namespace vortan {
 namespace {
 
 // Shown only while the marker file exists.
 const char* const SERVICE_ITEMS[] = {
-    "MI_CopyRightTrenner", "MI_Copyright", "MI_SonderFkt", "MI_FaderPult",
-    "MI_Kesto", "MI_ProgRead", "MI_QuickProg", "MI_Hexfile",
-    "MI_Intelextendedfile", "MI_Tektronixhexfile", "MI_Tektronixexthexfile", "MI_MotorolaS1file",
-    "MI_MotorolaS2file", "MI_MotorolaS3file", "MHlpSig",
+    "MI_CopyRightTrenner",
+    "MI_Copyright",
+    "MI_SonderFkt",
+    "MI_FaderPult",
+    "MI_Kesto",
+    "MI_ProgRead",
+    "MI_QuickProg",
+    "MI_Hexfile",
+    "MI_Intelextendedfile",
+    "MI_Tektronixhexfile",
+    "MI_Tektronixexthexfile",
+    "MI_MotorolaS1file",
+    "MI_MotorolaS2file",
+    "MI_MotorolaS3file",
+    "MHlpSig",
 };
 
 } // namespace
@@ -49,17 +61,23 @@ void TFMain::ConnectHandlers() {
 }
 
 void TFMain::FormCreate() {
+    State.Com.CreateCom();
     LoadDefaultData(State.Set, State.Folder);
     State.Set.Baud = 115200;
+    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
     StatusMsg->clear();
     State.Mem.InitMemRout();
     if (std::string_view(State.Set.AktFileName) > std::string_view(" ")) {
-        const std::string Error = LoadFile(State.Mem, State.Set.AktFileName, State.Set.FileFormat,
-                                           State.Set.Language);
-        if (!Error.empty()) Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Error));
-        else ShSigInfo();
+        const std::string Error =
+            LoadFile(State.Mem, State.Set.AktFileName, State.Set.FileFormat, State.Set.Language);
+        if (!Error.empty())
+            Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Error));
+        else
+            ShSigInfo();
     }
     SetLanguage(State.Set.Language);
+    for (int P = 0; P < PORT_ITEM_COUNT; ++P)
+        SerItems[P]->setText(QString::fromStdString(GetPortName(P + 1)));
 }
 
 void TFMain::FormActivate() {
@@ -68,6 +86,16 @@ void TFMain::FormActivate() {
     std::error_code Ec;
     ShowServiceItems(std::filesystem::exists(State.MarkerFile, Ec));
     QCoreApplication::processEvents();
+    // Opened first, so that a box on a COM port closed by the last command is found.
+    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
+    if (State.Prog.TestProgrammerReady()) {
+        State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
+        State.Prog.InitProgMode();
+        StatusMsg->setText(LKorr("Bereit"));
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+    State.Com.CloseCom();
     RefreshInfo();
     Activating = false;
 }
@@ -77,6 +105,7 @@ void TFMain::FormCloseQuery() {
         Dlg.Message(this, MsgIcon::Warning,
                     QString::fromStdString(Msg(State.Set.Language, "The settings could not be saved.",
                                                "Die Einstellungen konnten nicht gespeichert werden.")));
+    State.Com.DestroyCom();
 }
 
 bool TFMain::event(QEvent* E) {
@@ -89,13 +118,17 @@ void TFMain::closeEvent(QCloseEvent* E) {
     E->accept();
 }
 
-void TFMain::Beenden1Click() { close(); }
+void TFMain::Beenden1Click() {
+    close();
+}
 
 void TFMain::ShowServiceItems(bool Visible) {
     for (const char* Name : SERVICE_ITEMS) {
         QObject* Item = findChild<QObject*>(Name);
-        if (auto* M = qobject_cast<QMenu*>(Item)) M->menuAction()->setVisible(Visible);
-        else if (auto* A = qobject_cast<QAction*>(Item)) A->setVisible(Visible);
+        if (auto* M = qobject_cast<QMenu*>(Item))
+            M->menuAction()->setVisible(Visible);
+        else if (auto* A = qobject_cast<QAction*>(Item))
+            A->setVisible(Visible);
     }
 }
 

@@ -4,12 +4,12 @@
 // Menus and labels are public so that the windows of other subsystems can hang their
 // items into the tree and tests can find them; every one carries its name as objectName.
 
-#include <array>
-#include <string>
-#include <QMainWindow>
-
 #include "app/AppState.h"
 #include "app/Dialogs.h"
+
+#include <QMainWindow>
+#include <array>
+#include <string>
 
 class QAction;
 class QFrame;
@@ -24,7 +24,7 @@ inline constexpr int PORT_ITEM_COUNT = 10;
 class TFMain : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     // Runs FormCreate: settings, image, last file, captions.
     TFMain(AppState& State, Dialogs& Dlg);
 
@@ -76,11 +76,11 @@ public:
     QLabel* StatusMsg = nullptr;
     QLabel* LSVersion = nullptr;
 
-protected:
+  protected:
     bool event(QEvent* E) override;
     void closeEvent(QCloseEvent* E) override;
 
-private:
+  private:
     void BuildMenus();
     void BuildPanel();
     void ConnectHandlers();

@@ -1,8 +1,8 @@
 // File commands of the main window: format choice, open, add, save and the quick list.
-#include <QLabel>
-
 #include "app/FileCommands.h"
 #include "app/TFMain.h"
+
+#include <QLabel>
 
 namespace vortan {
 namespace {

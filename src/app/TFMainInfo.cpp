@@ -1,11 +1,12 @@
 // The information panel: every value recomputed from the image, the settings and the programmer.
-#include <QAction>
-#include <QLabel>
-#include <QMenu>
-
 #include "app/TFMain.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
+#include "port/ComRt.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
 
 namespace vortan {
 namespace {
@@ -52,7 +53,8 @@ void TFMain::RefreshInfo() {
         S.FuseLow = D.ProzFuseL;
         S.FuseHigh = D.ProzFuseH;
         S.FuseExt = D.ProzFuseE;
-        ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)) + QStringLiteral("  (File Info)"));
+        ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)) +
+                              QStringLiteral("  (File Info)"));
     } else {
         ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)));
     }
@@ -60,6 +62,10 @@ void TFMain::RefreshInfo() {
     MemSize->setText(QString::number(State.Mem.MemStopAdr) + QStringLiteral(" Bytes"));
     FuseSetting->setText(FuseText(S));
     LSDataInfo->setText(QString::fromStdString(D.DataInfo));
+    MSelPort->menuAction()->setEnabled(!State.Com.D2XXAkt);
+    LPortInfo->setText(State.Com.D2XXAkt ? QStringLiteral("USB <--> VORTAN")
+                                         : QString::fromStdString(GetPortName(S.AktPort)) +
+                                               QStringLiteral("      %1 Baud").arg(S.Baud));
     ShowProgrammer();
     // MemStopAdr is the highest address held, so an image ending at the flash size already overflows.
     const bool Filled = State.Mem.MemStartAdr != NO_START_ADR;

@@ -1,4 +1,6 @@
 // Construction of the main window's menu tree and information panel with their design texts.
+#include "app/TFMain.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QGridLayout>
@@ -7,8 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
-
-#include "app/TFMain.h"
 
 namespace vortan {
 namespace {

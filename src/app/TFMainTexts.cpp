@@ -1,9 +1,9 @@
 // The main window's texts in both languages and the language switch.
-#include <QLabel>
-
 #include "app/Captions.h"
 #include "app/TFMain.h"
 #include "config/LangText.h"
+
+#include <QLabel>
 
 namespace vortan {
 namespace {

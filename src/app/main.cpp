@@ -1,23 +1,31 @@
 // Program entry: the application object, all windows once, then the event loop.
-#include <QApplication>
-#include <QScreen>
-
 #include "app/AppIcon.h"
 #include "app/AppState.h"
 #include "app/AppWindows.h"
 #include "app/Dialogs.h"
 #include "app/TFMain.h"
+#include "config/PersistFiles.h"
+#include "port/backends/PortStack.h"
+
+#include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication App(argc, argv);
     QApplication::setWindowIcon(vortan::MakeAppIcon());
 
-    vortan::AppState State(vortan::ProgramFolder{QCoreApplication::applicationDirPath().toStdString()});
+    const vortan::ProgramFolder Folder{QCoreApplication::applicationDirPath().toStdString()};
+    vortan::PortStack Port(
+        Folder, [Folder](const std::string& Txt, int32_t Data) { vortan::AppendLogFile(Folder, Txt, Data); });
+    vortan::AppState State(Folder, Port.Com);
     vortan::QtDialogs Dlg;
     vortan::AppWindows Windows(State, Dlg);
 
     vortan::TFMain& Main = *Windows.FMain;
     Main.move(Main.screen()->availableGeometry().center() - Main.rect().center());
     Main.show();
+    // Also without a window manager (a bare X server) the window must become active, since
+    // activation is when it looks for the box.
+    Main.activateWindow();
     return App.exec();
 }

@@ -1,23 +1,24 @@
 // Format choice, open, add, save and the quick list, with the dialogs answered by script.
-#include <QDir>
-
 #include "AppFixture.h"
 #include "config/Catalogue.h"
 #include "config/PersistFiles.h"
 #include "formats/RWFiles.h"
 
+#include <QDir>
+
 namespace vortan {
 namespace {
 
 class FileCommandsTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override { Start(); }
 
     // A hex-dump file holding Value at every address From..To.
     std::string WriteImage(const char* Name, int32_t From, int32_t To, int32_t Value) {
         MemImage Img;
         Img.InitMemRout();
-        for (int32_t A = From; A <= To; ++A) Img.WriteByte(A, Value);
+        for (int32_t A = From; A <= To; ++A)
+            Img.WriteByte(A, Value);
         const std::string File = Path(Name);
         EXPECT_EQ(SaveFile(Img, File, HexFile, DEUTSCH), "");
         return File;
@@ -62,7 +63,7 @@ TEST_F(FileCommandsTest, OpenRestoresFormatProcessorAndFusesRememberedForTheFile
     Known.FuseLow = 0xE1;
     Known.FuseHigh = 0xD9;
     Known.FuseExt = 0xFF;
-    ASSERT_TRUE(SetProzFileAss(Known, State->Folder));
+    ASSERT_TRUE(SetProzFileAss(Known, Folder));
 
     State->Set.FileFormat = BinFile;
     Answer(File);
@@ -124,7 +125,8 @@ TEST_F(FileCommandsTest, AddLaysTheSecondFileOverTheImage) {
 TEST_F(FileCommandsTest, SaveMakesTheNewNameCurrentButKeepsTheStartFolder) {
     State->Set.FileFormat = HexFile;
     State->Set.AktFilePath = Path("start") + "/";
-    for (int32_t A = 0x20; A < 0x40; ++A) State->Mem.WriteByte(A, A);
+    for (int32_t A = 0x20; A < 0x40; ++A)
+        State->Mem.WriteByte(A, A);
     const std::string Target = Path("saved.hex");
     Dlg.Files.push_back(QString::fromStdString(Target));
     Main().MiDateiSpeichern->trigger();

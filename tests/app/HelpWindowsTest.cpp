@@ -1,19 +1,19 @@
 // The help and About windows as their menu items show them.
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <functional>
-
 #include "AppFixture.h"
 #include "help/ui/HlpPgKab.h"
 #include "help/ui/HlpProSig.h"
 #include "help/ui/UCopyright.h"
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
 namespace vortan {
 namespace {
 
 class HelpWindowsTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override { Start(); }
 
     // Triggers Item and, while its window is shown modally, runs Check and presses Close.
@@ -44,7 +44,8 @@ TEST_F(HelpWindowsTest, CableWindowTranslatesItsHeadingsButNotThePins) {
         EXPECT_EQ(Caption(W, "Label20"), "PS-2-Con.");
         EXPECT_EQ(Caption(W, "Label2"), "Sub-D-Con.");
         QStringList Texts;
-        for (QLabel* L : W.findChildren<QLabel*>()) Texts << L->text();
+        for (QLabel* L : W.findChildren<QLabel*>())
+            Texts << L->text();
         EXPECT_EQ(Texts.count("Pin 6"), 3); // plug and Mini-DIN of row 6, Sub-D of row 4
         EXPECT_TRUE(Texts.contains("RESET"));
         EXPECT_TRUE(Texts.contains("Signal"));
@@ -56,7 +57,8 @@ TEST_F(HelpWindowsTest, DescriptorHelpStaysGermanExceptItsCaption) {
     Main().DeutschEnglish1->trigger();
     WhileShown(Main().MHlpSig, &W, W.BtnExit, [&] {
         EXPECT_EQ(W.windowTitle(), "Signature description");
-        EXPECT_TRUE(W.Label1->text().startsWith("Signatur:  .db   Dummy, Dummy, Erase-Time, Page-Prog-Time\n"));
+        EXPECT_TRUE(
+            W.Label1->text().startsWith("Signatur:  .db   Dummy, Dummy, Erase-Time, Page-Prog-Time\n"));
         EXPECT_EQ(W.MSigDesc->document()->blockCount(), 35);
         EXPECT_TRUE(W.MSigDesc->toPlainText().contains("Zeit zum Löschen des Flash."));
         EXPECT_TRUE(W.MSigDesc->isReadOnly());

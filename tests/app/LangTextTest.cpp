@@ -1,7 +1,7 @@
 // The message lookup that every unit shares, with both rules for untranslated texts.
-#include <gtest/gtest.h>
-
 #include "config/LangText.h"
+
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {

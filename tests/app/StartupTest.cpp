@@ -1,11 +1,11 @@
 // Start-up, language, service marker and shut-down of the main window.
-#include <QFile>
-#include <QTest>
-#include <map>
-
 #include "AppFixture.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
+
+#include <QFile>
+#include <QTest>
+#include <map>
 
 namespace vortan {
 namespace {
@@ -14,8 +14,8 @@ namespace {
 std::map<QString, QString> AllCaptions(TFMain& Main) {
     std::map<QString, QString> Out;
     for (QObject* O : Main.findChildren<QObject*>())
-        if (!O->objectName().isEmpty() && (qobject_cast<QMenu*>(O) || qobject_cast<QAction*>(O) ||
-                                           qobject_cast<QLabel*>(O)))
+        if (!O->objectName().isEmpty() &&
+            (qobject_cast<QMenu*>(O) || qobject_cast<QAction*>(O) || qobject_cast<QLabel*>(O)))
             Out[O->objectName()] = Caption(Main, O->objectName());
     return Out;
 }
@@ -84,9 +84,13 @@ TEST_F(AppFixture, SwitchingTwiceRestoresEveryCaptionAndPanelValuesWaitForRefres
 
 // The fader console brings its own item; the others are part of the tree from the start.
 const char* const SERVICE_ITEMS[] = {
-    "MI_CopyRightTrenner", "MI_Copyright", "MI_SonderFkt", "MI_Kesto", "MI_ProgRead",
-    "MI_QuickProg", "MI_Hexfile", "MI_Intelextendedfile", "MI_Tektronixhexfile", "MI_Tektronixexthexfile",
-    "MI_MotorolaS1file", "MI_MotorolaS2file", "MI_MotorolaS3file", "MHlpSig",
+    "MI_CopyRightTrenner", "MI_Copyright",
+    "MI_SonderFkt",        "MI_Kesto",
+    "MI_ProgRead",         "MI_QuickProg",
+    "MI_Hexfile",          "MI_Intelextendedfile",
+    "MI_Tektronixhexfile", "MI_Tektronixexthexfile",
+    "MI_MotorolaS1file",   "MI_MotorolaS2file",
+    "MI_MotorolaS3file",   "MHlpSig",
 };
 
 TEST_F(AppFixture, ServiceItemsFollowTheMarkerFileAtEachActivation) {
@@ -94,10 +98,13 @@ TEST_F(AppFixture, ServiceItemsFollowTheMarkerFileAtEachActivation) {
     for (bool Marker : {false, true, false}) {
         SCOPED_TRACE(Marker ? "with kq.txt" : "without kq.txt");
         QFile F(Dir.filePath("kq.txt"));
-        if (Marker) ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-        else F.remove();
+        if (Marker)
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        else
+            F.remove();
         Main().FormActivate();
-        for (const char* Name : SERVICE_ITEMS) EXPECT_EQ(Shown(Main(), Name), Marker) << Name;
+        for (const char* Name : SERVICE_ITEMS)
+            EXPECT_EQ(Shown(Main(), Name), Marker) << Name;
         for (const char* Name : {"MI_Binaer", "MI_IntelHexstandard", "Datei1", "MI_DataInFlash", "Hilfe1",
                                  "Kabelbelegung1", "DeutschEnglish1", "MSelPort", "MenuItem2"})
             EXPECT_TRUE(Shown(Main(), Name)) << Name;
@@ -145,7 +152,7 @@ TEST_F(AppFixture, ClosingTheWindowWritesTheSettings) {
     Main().FileTypItems[MotS1]->trigger();
     Main().close();
     Settings Saved;
-    LoadDefaultData(Saved, State->Folder);
+    LoadDefaultData(Saved, Folder);
     EXPECT_EQ(Saved.Language, ENGLISH);
     EXPECT_EQ(Saved.FileFormat, MotS1);
     EXPECT_TRUE(Dlg.Log.empty());

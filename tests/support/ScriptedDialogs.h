@@ -2,16 +2,16 @@
 // Answers the dialogs seam from a script and records everything that was shown.
 // A question without a scripted answer is answered No, a file dialog without one is cancelled.
 
+#include "app/Dialogs.h"
+
 #include <deque>
 #include <optional>
 #include <vector>
 
-#include "app/Dialogs.h"
-
 namespace vortan {
 
 class ScriptedDialogs final : public Dialogs {
-public:
+  public:
     enum class Kind { Message, Question, OpenFile, SaveFile };
     struct Shown {
         Kind What;
@@ -28,7 +28,7 @@ public:
     std::deque<std::optional<QString>> Files;
     std::vector<Shown> Log;
 
-private:
+  private:
     std::optional<QString> NextFile(Kind What, const QString& Dir);
 };
 

@@ -1,12 +1,12 @@
 #include "help/ui/HlpPgKab.h"
 
+#include "app/Captions.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "app/Captions.h"
 
 namespace vortan {
 namespace {
@@ -61,7 +61,8 @@ THelpProgKabel::THelpProgKabel(QWidget* Parent) : QDialog(Parent) {
     Grid->addWidget(Heading(Frame, "Label2", "Sub-D-Buchse"), 0, 2);
     Grid->addWidget(Heading(Frame, "Label4", "Signal"), 0, 3);
     for (int Row = 0; Row < 6; ++Row)
-        for (int Col = 0; Col < 4; ++Col) Grid->addWidget(new QLabel(PINS[Row][Col], Frame), Row + 1, Col);
+        for (int Col = 0; Col < 4; ++Col)
+            Grid->addWidget(new QLabel(PINS[Row][Col], Frame), Row + 1, Col);
 
     auto* FrameBox = new QVBoxLayout(Frame);
     FrameBox->setContentsMargins(1, 1, 1, 1);
@@ -80,6 +81,8 @@ THelpProgKabel::THelpProgKabel(QWidget* Parent) : QDialog(Parent) {
     Box->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void THelpProgKabel::SetLanguage(int32_t Lang) { SetCaptions(*this, CAPTIONS, Lang); }
+void THelpProgKabel::SetLanguage(int32_t Lang) {
+    SetCaptions(*this, CAPTIONS, Lang);
+}
 
 } // namespace vortan

@@ -1,8 +1,8 @@
 #pragma once
 // Pin-out of the programming cable.
 
-#include <cstdint>
 #include <QDialog>
+#include <cstdint>
 
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ namespace vortan {
 class THelpProgKabel : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit THelpProgKabel(QWidget* Parent = nullptr);
     void SetLanguage(int32_t Lang);
 

@@ -1,12 +1,12 @@
 #include "help/ui/HlpProSig.h"
 
+#include "app/Captions.h"
+
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "app/Captions.h"
 
 namespace vortan {
 namespace {
@@ -16,49 +16,47 @@ constexpr CaptionText CAPTIONS[] = {
     {"FHlpProgSig", "Signatur Beschreibung", "Signature description"},
 };
 
-const char* const BLOCK =
-    "Signatur:  .db   Dummy, Dummy, Erase-Time, Page-Prog-Time\n"
-    "           .db   Page-Len, BaudRate, Version-Minor, GerTyp\n"
-    "           .db   $A5, $55, $07, Version-Major\n"
-    "           .db   Prozessor-Typ, FuseL, FuseH, FuseE\n"
-    "           .db   \"Titel\", $00";
+const char* const BLOCK = "Signatur:  .db   Dummy, Dummy, Erase-Time, Page-Prog-Time\n"
+                          "           .db   Page-Len, BaudRate, Version-Minor, GerTyp\n"
+                          "           .db   $A5, $55, $07, Version-Major\n"
+                          "           .db   Prozessor-Typ, FuseL, FuseH, FuseE\n"
+                          "           .db   \"Titel\", $00";
 
-const char* const DESCRIPTION =
-    "BaudRate       :   0 -->   9600 Baud  (Default) \n"
-    "                   1 -->  19200 Baud \n"
-    "                   2 -->  38400 Baud \n"
-    "                   3 -->  57600 Baud \n"
-    "                   4 --> 115200 Baud \n"
-    "                  >4 -->   9600 Baud \n"
-    "\n"
-    "Erase-Time     :  Zeit zum Löschen des Flash.\n"
-    "                  Einstellbereich :  1..255 s\n"
-    "                  (0 nicht verwenden)\n"
-    "\n"
-    "Page-Prog-Time : Dies ist die Programmierzeit pro Page. \n"
-    "                 Einstellbereich :  1...255.  ms  \n"
-    "                 (0 nicht verwenden)\n"
-    "\n"
-    "Page-Len       : Länge einer Page in 16 Byte Schritten.\n"
-    "                 Einstellbereich :  1...255.  ms  \n"
-    "                 (0 nur für AVR-Prozessoren)\n"
-    "\n"
-    "Version-Minor  : Low-Byte der Versionsnummer \n"
-    "\n"
-    "GerTyp         : Geräte-Typ Nummer (Model_ID) \n"
-    "\n"
-    "$A5,$55,$07    : Magic-Word. \n"
-    "\n"
-    "Version-Major  : High-Byte der Veriosnsnummer \n"
-    "\n"
-    "Prozessor-Typ  : Prozessor-Nummer oder Generic CPU-ID \n"
-    "\n"
-    "FuseL/H/E      : Fuse-Einstellungen für AVR-Prozessoren \n"
-    "\n"
-    "\"Titel\", $00   : Null-Terminierter String. \n"
-    "                 Wird im VORTAN angezeigt. \n"
-    "\n"
-    "Dummy          : Reserviert! Bitte  0 einstellen";
+const char* const DESCRIPTION = "BaudRate       :   0 -->   9600 Baud  (Default) \n"
+                                "                   1 -->  19200 Baud \n"
+                                "                   2 -->  38400 Baud \n"
+                                "                   3 -->  57600 Baud \n"
+                                "                   4 --> 115200 Baud \n"
+                                "                  >4 -->   9600 Baud \n"
+                                "\n"
+                                "Erase-Time     :  Zeit zum Löschen des Flash.\n"
+                                "                  Einstellbereich :  1..255 s\n"
+                                "                  (0 nicht verwenden)\n"
+                                "\n"
+                                "Page-Prog-Time : Dies ist die Programmierzeit pro Page. \n"
+                                "                 Einstellbereich :  1...255.  ms  \n"
+                                "                 (0 nicht verwenden)\n"
+                                "\n"
+                                "Page-Len       : Länge einer Page in 16 Byte Schritten.\n"
+                                "                 Einstellbereich :  1...255.  ms  \n"
+                                "                 (0 nur für AVR-Prozessoren)\n"
+                                "\n"
+                                "Version-Minor  : Low-Byte der Versionsnummer \n"
+                                "\n"
+                                "GerTyp         : Geräte-Typ Nummer (Model_ID) \n"
+                                "\n"
+                                "$A5,$55,$07    : Magic-Word. \n"
+                                "\n"
+                                "Version-Major  : High-Byte der Veriosnsnummer \n"
+                                "\n"
+                                "Prozessor-Typ  : Prozessor-Nummer oder Generic CPU-ID \n"
+                                "\n"
+                                "FuseL/H/E      : Fuse-Einstellungen für AVR-Prozessoren \n"
+                                "\n"
+                                "\"Titel\", $00   : Null-Terminierter String. \n"
+                                "                 Wird im VORTAN angezeigt. \n"
+                                "\n"
+                                "Dummy          : Reserviert! Bitte  0 einstellen";
 
 } // namespace
 
@@ -94,6 +92,8 @@ TFHlpProgSig::TFHlpProgSig(QWidget* Parent) : QDialog(Parent) {
     resize(579, 508);
 }
 
-void TFHlpProgSig::SetLanguage(int32_t Lang) { SetCaptions(*this, CAPTIONS, Lang); }
+void TFHlpProgSig::SetLanguage(int32_t Lang) {
+    SetCaptions(*this, CAPTIONS, Lang);
+}
 
 } // namespace vortan

@@ -1,8 +1,8 @@
 #pragma once
 // Layout of the firmware descriptor block, for people who build images for the box.
 
-#include <cstdint>
 #include <QDialog>
+#include <cstdint>
 
 class QLabel;
 class QPlainTextEdit;
@@ -13,7 +13,7 @@ namespace vortan {
 class TFHlpProgSig : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TFHlpProgSig(QWidget* Parent = nullptr);
     void SetLanguage(int32_t Lang);
 

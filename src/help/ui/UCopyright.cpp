@@ -1,13 +1,13 @@
 #include "help/ui/UCopyright.h"
 
+#include "help/ui/MakerInfo.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "help/ui/MakerInfo.h"
 
 namespace vortan {
 
@@ -39,7 +39,8 @@ TFCopyRight::TFCopyRight(QWidget* Parent)
     Grid->addWidget(new QLabel(QStringLiteral("Copyright :"), Panel1), 2, 0, Qt::AlignTop);
     auto* Maker = new QVBoxLayout;
     Maker->addWidget(new QLabel(QString::fromUtf8(MAKER_NAME), Panel1));
-    for (const char* Line : MAKER_LINES) Maker->addWidget(new QLabel(QString::fromUtf8(Line), Panel1));
+    for (const char* Line : MAKER_LINES)
+        Maker->addWidget(new QLabel(QString::fromUtf8(Line), Panel1));
     Grid->addLayout(Maker, 2, 1);
     Grid->setRowStretch(3, 1);
 

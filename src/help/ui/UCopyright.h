@@ -12,7 +12,7 @@ namespace vortan {
 class TFCopyRight : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TFCopyRight(QWidget* Parent = nullptr);
 
     QFrame* Panel1 = nullptr;
