@@ -117,10 +117,6 @@ void TFProgOverDMX::SetLanguage(int32_t Lang) {
     SetCaptions(*this, CAPTIONS, Lang);
 }
 
-QString TFProgOverDMX::LKorr(const std::string& S) const {
-    return QString::fromStdString(ProgOverDmxLKorr(State.Set.Language, S));
-}
-
 void TFProgOverDMX::showEvent(QShowEvent* E) {
     QDialog::showEvent(E);
     if (!E->spontaneous()) FormShow();

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <cstdint>
-#include <string>
 
 class QCheckBox;
 class QLabel;
@@ -24,7 +23,6 @@ class TFProgOverDMX : public QDialog, private DmxProgress {
     TFProgOverDMX(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
 
     void SetLanguage(int32_t Lang);
-    QString LKorr(const std::string& S) const;
 
     void FormShow();
     void BtnProgOvDmxClick();

@@ -60,7 +60,6 @@ class TF_FaderPult : public QDialog {
 
     int32_t DmxStartOld = -2;
 
-  public:
     // The close box and Escape leave the console the way Btn_Exit does.
     void reject() override { Btn_ExitClick(); }
 
