@@ -1,6 +1,8 @@
 #include "app/AppWindows.h"
 
 #include "app/TFMain.h"
+#include "dmx/ui/TFProgOverDMX.h"
+#include "dmx/ui/TF_FaderPult.h"
 #include "help/ui/HlpPgKab.h"
 #include "help/ui/HlpProSig.h"
 #include "help/ui/UCopyright.h"
@@ -11,11 +13,13 @@
 namespace vortan {
 
 AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
-    : FMain(new TFMain(State, Dlg)), HelpProgKabel(new THelpProgKabel(FMain)),
-      FCopyRight(new TFCopyRight(FMain)), FHlpProgSig(new TFHlpProgSig(FMain)) {
+    : FMain(new TFMain(State, Dlg)), HelpProgKabel(new THelpProgKabel(FMain)), FCopyRight(new TFCopyRight(FMain)),
+      FProgOverDMX(new TFProgOverDMX(State, Dlg, FMain)), F_FaderPult(new TF_FaderPult(State, FMain)),
+      FHlpProgSig(new TFHlpProgSig(FMain)) {
     QObject::connect(FMain->Kabelbelegung1, &QAction::triggered, FMain, [this] { Kabelbelegung1Click(); });
     QObject::connect(FMain->MHlpSig, &QAction::triggered, FMain, [this] { MHlpSigClick(); });
     QObject::connect(FMain->MI_Copyright, &QAction::triggered, FMain, [this] { MI_CopyrightClick(); });
+    AddDmxCommands();
 }
 
 AppWindows::~AppWindows() {

@@ -10,6 +10,8 @@ namespace vortan {
 class TFMain;
 class THelpProgKabel;
 class TFCopyRight;
+class TFProgOverDMX;
+class TF_FaderPult;
 class TFHlpProgSig;
 
 class AppWindows {
@@ -23,11 +25,18 @@ class AppWindows {
     TFMain* FMain;
     THelpProgKabel* HelpProgKabel;
     TFCopyRight* FCopyRight;
+    TFProgOverDMX* FProgOverDMX;
+    TF_FaderPult* F_FaderPult;
     TFHlpProgSig* FHlpProgSig;
 
     void Kabelbelegung1Click();
     void MHlpSigClick();
     void MI_CopyrightClick();
+    void ProgOverDMXClick();
+    void MI_FaderPultClick();
+
+private:
+    void AddDmxCommands();
 };
 
 } // namespace vortan

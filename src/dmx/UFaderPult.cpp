@@ -1,0 +1,126 @@
+#include "dmx/UFaderPult.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+namespace vortan {
+
+std::string QuickSceneFile(int N) {
+    return "DmxQuickImage_" + std::to_string(N) + "1.dat";
+}
+
+std::string LdaText(int32_t Value, int32_t Index) {
+    return "Dat : " + (std::to_string(Value) + "   ").substr(0, 3) + "   Adr " + std::to_string(Index + 1);
+}
+
+void UFaderPult::SC_DmxMirror(bool Scf) {
+    if (Scf)
+        DmxMAry.fill(-1);
+    else
+        DmxMAry = DmxAry;
+}
+
+bool UFaderPult::LoadDmxImage(const std::filesystem::path& FN) {
+    std::error_code Ec;
+    if (!std::filesystem::is_regular_file(FN, Ec)) return false;
+    std::ifstream In(FN, std::ios::binary);
+    std::array<unsigned char, SCENE_FILE_BYTES> Raw{};
+    if (!In.read(reinterpret_cast<char*>(Raw.data()), static_cast<std::streamsize>(Raw.size()))) return false;
+    for (std::size_t I = 0; I < DMX_ARY_LEN; ++I) {
+        const uint32_t V = Raw[4 * I] | (Raw[4 * I + 1] << 8) | (Raw[4 * I + 2] << 16) |
+                           (static_cast<uint32_t>(Raw[4 * I + 3]) << 24);
+        DmxAry[I] = static_cast<int32_t>(V);
+    }
+    return true;
+}
+
+bool UFaderPult::SaveDmxImage(const std::filesystem::path& FN) const {
+    std::array<char, SCENE_FILE_BYTES> Raw{};
+    for (std::size_t I = 0; I < DMX_ARY_LEN; ++I) {
+        const auto V = static_cast<uint32_t>(DmxAry[I]);
+        for (std::size_t B = 0; B < 4; ++B)
+            Raw[4 * I + B] = static_cast<char>((V >> (8 * B)) & 0xFF);
+    }
+    std::ofstream Out(FN, std::ios::binary | std::ios::trunc);
+    return Out.write(Raw.data(), static_cast<std::streamsize>(Raw.size())) && Out.flush();
+}
+
+std::optional<SentChannel> UFaderPult::SendChanged(Progrout& Prog) {
+    std::optional<SentChannel> Last;
+    for (int32_t I = 0; I < DMX_SEND_COUNT; ++I) {
+        const int32_t V = DmxAry[static_cast<std::size_t>(I)];
+        if (V == DmxMAry[static_cast<std::size_t>(I)]) continue;
+        Prog.SetDmxDataByte(V, I);
+        Last = SentChannel{I, V};
+    }
+    return Last;
+}
+
+void UFaderPult::SetChannel(int32_t Index, int32_t Value) {
+    if (Index >= 0 && Index < DMX_ARY_LEN) DmxAry[static_cast<std::size_t>(Index)] = Value;
+}
+
+void UFaderPult::Blackout(bool Down, int32_t SpinAdr) {
+    S.BlackoutAdr = SpinAdr - 1;
+    if (S.BlackoutAdr < 0 || S.BlackoutAdr >= DMX_ARY_LEN) return;
+    if (Down) {
+        OldBlackout = DmxAry[static_cast<std::size_t>(S.BlackoutAdr)];
+        SetChannel(S.BlackoutAdr, 0);
+    } else if (OldBlackout >= 0) {
+        // Only a value saved by a blackout is put back.
+        SetChannel(S.BlackoutAdr, OldBlackout);
+    }
+}
+
+void UFaderPult::FadenChange(int32_t ToggleTimeSpin) {
+    UpDownFade = true;
+    FdVal = 0;
+    IncFd = 255.0 / (2.0 * ToggleTimeSpin);
+}
+
+void UFaderPult::FadeStep(int32_t FadeSpinAdr) {
+    // nearbyint rounds halves to even, as the fade always did.
+    if (UpDownFade) {
+        FdVal = static_cast<int32_t>(std::nearbyint(FdVal + IncFd));
+        if (FdVal > 255) {
+            FdVal = 255;
+            UpDownFade = false;
+        }
+    } else {
+        FdVal = static_cast<int32_t>(std::nearbyint(FdVal - IncFd));
+        if (FdVal < 0) {
+            FdVal = 0;
+            UpDownFade = true;
+        }
+    }
+    SetChannel(FadeSpinAdr - 1, FdVal);
+}
+
+void UFaderPult::FaderToggleClick(int N, int32_t SpinAdr) {
+    Toggle& Tg = Toggles[static_cast<std::size_t>(N - 1)];
+    ToggleAdr(N) = SpinAdr;
+    Tg.Run = !Tg.Run;
+    if (Tg.Run) {
+        // Before the first tick of a toggle timer the time is still unset; the spin's minimum holds.
+        Tg.IntervalMs = std::max(S.ToggleTime, TOGGLE_TIME_MIN) * TOGGLE1_MS_PER_TENTH;
+        Tg.TimerOn = true;
+    } else {
+        Tg.TimerOn = false;
+        SetChannel(SpinAdr - 1, 0);
+    }
+}
+
+bool UFaderPult::FaderToggleTimer(int N, int32_t SpinAdr, int32_t ToggleTimeSpin) {
+    Toggle& Tg = Toggles[static_cast<std::size_t>(N - 1)];
+    ToggleAdr(N) = SpinAdr;
+    S.ToggleTime = ToggleTimeSpin;
+    Tg.IntervalMs = S.ToggleTime * (N == 1 ? TOGGLE1_MS_PER_TENTH : TOGGLE2_MS_PER_TENTH);
+    Tg.Flg = !Tg.Flg;
+    if (!Tg.Run) return false;
+    SetChannel(SpinAdr - 1, Tg.Flg ? 0 : 255);
+    return true;
+}
+
+} // namespace vortan

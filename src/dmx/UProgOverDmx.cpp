@@ -1,0 +1,190 @@
+#include "dmx/UProgOverDmx.h"
+
+#include "config/Catalogue.h"
+#include "config/LangText.h"
+#include "config/SettingsFile.h"
+#include "formats/RWFiles.h"
+#include "protocol/WordCode.h"
+
+#include <cstdint>
+
+namespace vortan {
+namespace {
+
+constexpr TextPair MESSAGES[] = {
+    {"Programmer nicht bereit", "Programmer not ready"},
+    {"Speicher im AVR loeschen ...", "Erase AVR ..."},
+    {"Speicher im AVR programmieren ...", "Program AVR memory ...."},
+    {"Programmierung beendet !", "Programming finished !"},
+    {"Main-CPU starten...", "Start Main-CPU..."},
+    {"Bootloader starten ...", "Start boot loader..."},
+    {"Programmierung abgebrochen !", "Programming canceled"},
+    {"Prog.Buffer im VORTAN leert sich nicht --> Programmierung abgebrochen !",
+     "Prog. buffer of the VORTAN does not empty --> programming stopped !"},
+};
+
+constexpr const char* STUCK_TEXT = "Prog.Buffer im VORTAN leert sich nicht --> Programmierung abgebrochen !";
+
+// Levels in percent: above this the stream pauses, below the other a page may be programmed.
+constexpr int32_t LEVEL_PAUSE = 30;
+constexpr int32_t LEVEL_EMPTY = 3;
+constexpr int32_t LEVEL_POLL_WORDS = 8;
+constexpr int32_t PAUSE_STEPS = 30;
+constexpr int32_t POLL_WAIT_MS = 5;
+constexpr int32_t ERASE_STEPS = 50;
+constexpr int32_t ERASE_STEP_MS = 100;
+constexpr int32_t PAGE_WAIT_MS = 50;
+constexpr int32_t START_APP_WAIT_MS = 2000;
+
+} // namespace
+
+std::string ProgOverDmxLKorr(int32_t Language, std::string_view German) {
+    return LKorr(MESSAGES, Untranslated::TextMissing, Language, German);
+}
+
+void UProgOverDmx::ClearAvrProgPointer() {
+    Prog.SendByteOverTunnel(FBL_CLEAR_POINTER);
+    AktAdr = 0;
+}
+
+void UProgOverDmx::SendWord(int32_t X1, int32_t X2) {
+    const auto A = EncodeWordByte(static_cast<uint8_t>(X1));
+    const auto B = EncodeWordByte(static_cast<uint8_t>(X2));
+    Prog.Send4ByteOverTunnel(A[0], A[1], B[0], B[1]);
+}
+
+void UProgOverDmx::SendPageData(int32_t PS, DmxProgress& P) {
+    for (int32_t I = 1; I <= PS / 2; ++I) {
+        const int32_t X1 = Mem.ByteAt(AktAdr);
+        const int32_t X2 = Mem.ByteAt(AktAdr + 1);
+        AktAdr += 2;
+        SendWord(X1, X2);
+        if (I % LEVEL_POLL_WORDS != 0) continue;
+        int32_t L = Prog.GetPgDmxBufferLevel();
+        P.BufferLevel(L);
+        for (int32_t N = 0; N < PAUSE_STEPS && L > LEVEL_PAUSE; ++N) {
+            L = Prog.GetPgDmxBufferLevel();
+            P.BufferLevel(L);
+            P.ProcessEvents();
+            Com.DelayMs(POLL_WAIT_MS);
+        }
+        P.Position(AktAdr);
+        P.ProcessEvents();
+    }
+}
+
+bool UProgOverDmx::ProgApplikation(DmxProgress& P) {
+    // A draining buffer is polled without pause; only a level that did not fall costs a wait.
+    int32_t Last = INT32_MAX;
+    int32_t StuckMs = 0;
+    for (;;) {
+        const int32_t L = Prog.GetPgDmxBufferLevel();
+        P.BufferLevel(L);
+        P.ProcessEvents();
+        if (L < LEVEL_EMPTY) break;
+        if (L < Last) {
+            StuckMs = 0;
+        } else {
+            if (StuckMs >= BUFFER_STUCK_MS) return false;
+            Com.DelayMs(POLL_WAIT_MS);
+            StuckMs += POLL_WAIT_MS;
+        }
+        Last = L;
+    }
+    Com.DelayMs(PAGE_WAIT_MS);
+    Prog.SendByteOverTunnel(FBL_PROG_PAGE);
+    Com.DelayMs(PAGE_WAIT_MS);
+    return true;
+}
+
+DmxRunEnd UProgOverDmx::Run(bool SameVersion, DmxProgress& P) {
+    P.BufferLevel(0);
+    P.Range(0, 100);
+    P.Position(0);
+    P.ProcessEvents();
+
+    Com.OpenCom(S.AktPort, S.Baud);
+    DmxRunEnd End = DmxRunEnd::NotReady;
+    if (!Prog.TestProgrammerReady()) {
+        P.Status(T("Programmer nicht bereit"), true);
+    } else if (const std::string Error = LoadFile(Mem, S.AktFileName, S.FileFormat, S.Language);
+               !Error.empty()) {
+        // Nothing reaches the fixtures from an image that did not load.
+        P.Status(Error, true);
+        End = DmxRunEnd::LoadFailed;
+    } else {
+        GetDataInfo(Mem);
+        P.ImageLoaded();
+        End = Stream(SameVersion, P);
+    }
+
+    // The handshake also takes the box out of tunnel mode, so the stop pattern reaches the line.
+    Prog.InitProgrammer();
+    Prog.StopBlOverDmx(Mem.Desc.GTypNr);
+    Com.CloseCom();
+    return End;
+}
+
+DmxRunEnd UProgOverDmx::Stream(bool SameVersion, DmxProgress& P) {
+    P.Status(T("Bootloader starten ..."), false);
+    P.ProcessEvents();
+    Prog.StartBlOverDmx(Mem.Desc.GTypNr);
+    Prog.OpenDmxTunnel();
+
+    ClearAvrProgPointer();
+    const int32_t Vers = Mem.Desc.MainVersNr;
+    if (SameVersion)
+        SendWord(255, 255);
+    else
+        SendWord(Vers & 0xFF, (Vers / 256) & 0xFF);
+    SendWord(0, 0);
+    Prog.SendByteOverTunnel(FBL_VERSION_DONE);
+
+    const int32_t PS = GetProzPageByte(S.ProzTyp);
+
+    P.Status(T("Speicher im AVR loeschen ..."), false);
+    P.ProcessEvents();
+    Prog.SendByteOverTunnel(FBL_ERASE);
+    for (int32_t I = 1; I <= ERASE_STEPS; ++I) {
+        P.Position(2 * I);
+        Com.DelayMs(ERASE_STEP_MS);
+        P.ProcessEvents();
+    }
+
+    ClearAvrProgPointer();
+    P.Status(T("Speicher im AVR programmieren ..."), false);
+    P.Range(0, Mem.MemStopAdr);
+    P.Position(0);
+
+    bool Cancelled = false;
+    do {
+        SendPageData(PS, P);
+        if (!ProgApplikation(P)) {
+            P.BufferLevel(0);
+            P.Position(0);
+            P.Status(T(STUCK_TEXT), true);
+            return DmxRunEnd::BufferStuck;
+        }
+        P.ProcessEvents();
+        Cancelled = P.CancelRequested();
+    } while (AktAdr <= Mem.MemStopAdr && !Cancelled);
+
+    P.BufferLevel(0);
+    DmxRunEnd End = DmxRunEnd::Cancelled;
+    if (Cancelled) {
+        P.Position(0);
+        P.Status(T("Programmierung abgebrochen !"), false);
+    } else {
+        P.Position(AktAdr);
+        P.Status(T("Programmierung beendet !"), false);
+        P.ProcessEvents();
+        Com.DelayMs(START_APP_WAIT_MS);
+        P.Status(T("Main-CPU starten..."), false);
+        Prog.SendByteOverTunnel(FBL_START_APP);
+        End = DmxRunEnd::Finished;
+    }
+    SetAktFileInQuickList(S);
+    return End;
+}
+
+} // namespace vortan
