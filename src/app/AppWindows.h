@@ -10,6 +10,8 @@ namespace vortan {
 class TFMain;
 class THelpProgKabel;
 class TFCopyRight;
+class TFVortan2Update;
+class TFAddBootDat;
 class TFHlpProgSig;
 
 class AppWindows {
@@ -23,11 +25,14 @@ public:
     TFMain* FMain;
     THelpProgKabel* HelpProgKabel;
     TFCopyRight* FCopyRight;
+    TFVortan2Update* FVortan2Update;
+    TFAddBootDat* FAddBootDat;
     TFHlpProgSig* FHlpProgSig;
 
     void Kabelbelegung1Click();
     void MHlpSigClick();
     void MI_CopyrightClick();
+    void MiAddBootloaderDataClick();
 };
 
 } // namespace vortan
