@@ -6,17 +6,38 @@
 namespace vortan {
 
 const std::array<CpuChoice, CPU_CHOICES> CpuNrAry{{
-    {"CPU auswaehlen", 0},      {"ATMEGA8", 20},           {"ATMEGA16", 21},
-    {"ATMEGA8515", 22},         {"ATMEGA32", 23},          {"ATMEGA64", 24},
-    {"ATMEGA128", 25},          {"ATMEGA161", 27},         {"ATMEGA164", 31},
-    {"ATMEGA323", 28},          {"ATMEGA324", 32},         {"ATMEGA328", 34},
-    {"AT90PWM316", 30},         {"Tiny2313", 40},          {"ATiny13", 50},
-    {"ATiny24", 54},            {"ATiny25", 52},           {"ATiny44", 53},
-    {"ATiny45", 51},            {"CPU-Generik-64MB", 238}, {"CPU-Generik-32MB", 239},
-    {"CPU-Generik-16MB", 240},  {"CPU-Generik-8MB", 241},  {"CPU-Generik-4MB", 242},
-    {"CPU-Generik-2MB", 243},   {"CPU-Generik-1MB", 244},  {"CPU-Generik-512KB", 245},
-    {"CPU-Generik-256KB", 246}, {"CPU-Generik-128KB", 247}, {"CPU-Generik-64KB", 248},
-    {"CPU-Generik-32KB", 249},  {"CPU-Generik-16KB", 250},
+    {"CPU auswaehlen", 0},
+    {"ATMEGA8", 20},
+    {"ATMEGA16", 21},
+    {"ATMEGA8515", 22},
+    {"ATMEGA32", 23},
+    {"ATMEGA64", 24},
+    {"ATMEGA128", 25},
+    {"ATMEGA161", 27},
+    {"ATMEGA164", 31},
+    {"ATMEGA323", 28},
+    {"ATMEGA324", 32},
+    {"ATMEGA328", 34},
+    {"AT90PWM316", 30},
+    {"Tiny2313", 40},
+    {"ATiny13", 50},
+    {"ATiny24", 54},
+    {"ATiny25", 52},
+    {"ATiny44", 53},
+    {"ATiny45", 51},
+    {"CPU-Generik-64MB", 238},
+    {"CPU-Generik-32MB", 239},
+    {"CPU-Generik-16MB", 240},
+    {"CPU-Generik-8MB", 241},
+    {"CPU-Generik-4MB", 242},
+    {"CPU-Generik-2MB", 243},
+    {"CPU-Generik-1MB", 244},
+    {"CPU-Generik-512KB", 245},
+    {"CPU-Generik-256KB", 246},
+    {"CPU-Generik-128KB", 247},
+    {"CPU-Generik-64KB", 248},
+    {"CPU-Generik-32KB", 249},
+    {"CPU-Generik-16KB", 250},
 }};
 
 int32_t CpuIndexOf(int32_t Code) {
@@ -55,7 +76,9 @@ bool TakeLoadedDescriptor(DescriptorValues& D) {
     return BLN;
 }
 
-int32_t AvrPageLenByte(int32_t PageBytes) { return std::min(PageBytes, 255); }
+int32_t AvrPageLenByte(int32_t PageBytes) {
+    return std::min(PageBytes, 255);
+}
 
 std::string PageLenText(int32_t AppCpuNr, int32_t AppPageLen) {
     if (IsCatalogueCpu(AppCpuNr)) return std::to_string(AppPageLen == 255 ? 256 : AppPageLen) + " Byte";
@@ -76,9 +99,12 @@ int32_t ParseFuse(const std::string& Text) {
     int32_t V = 0;
     for (const char C : S) {
         int Digit = -1;
-        if (C >= '0' && C <= '9') Digit = C - '0';
-        else if (Base == 16 && C >= 'a' && C <= 'f') Digit = C - 'a' + 10;
-        else if (Base == 16 && C >= 'A' && C <= 'F') Digit = C - 'A' + 10;
+        if (C >= '0' && C <= '9')
+            Digit = C - '0';
+        else if (Base == 16 && C >= 'a' && C <= 'f')
+            Digit = C - 'a' + 10;
+        else if (Base == 16 && C >= 'A' && C <= 'F')
+            Digit = C - 'A' + 10;
         if (Digit < 0) return -1;
         V = V * Base + Digit;
     }
@@ -110,7 +136,8 @@ bool PatchBootData(MemImage& Mem, bool BLN, bool MayMove) {
     Mem.WriteByte(A - 3, BLN ? D.AppBaudRate : 0);
     Mem.WriteByte(A - 2, BLN ? D.AppVersMin : 0);
     Mem.WriteByte(A - 1, D.GTypNr);
-    const int32_t Fixed[] = {0xA5, 0x55, 0x07, D.AppVersNr, D.AppCpuNr, D.ProzFuseL, D.ProzFuseH, D.ProzFuseE};
+    const int32_t Fixed[] = {0xA5,       0x55,        0x07,        D.AppVersNr,
+                             D.AppCpuNr, D.ProzFuseL, D.ProzFuseH, D.ProzFuseE};
     int32_t Adr = A;
     for (const int32_t B : Fixed)
         Mem.WriteByte(Adr++, B);

@@ -2,11 +2,11 @@
 // The rules of the bootloader-data patcher: its processor list, how a loaded descriptor is
 // taken over, the fuse texts, and writing the type-7 descriptor block into the image.
 
+#include "image/MemRout.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "image/MemRout.h"
 
 namespace vortan {
 
@@ -26,8 +26,12 @@ inline constexpr int32_t AVR_PAGE_PROG_MS = 50;
 inline constexpr int32_t AVR_ERASE_S = 3;
 
 // Codes 20..60 name catalogue processors, 230..250 generic memory sizes.
-inline bool IsCatalogueCpu(int32_t Code) { return Code >= 20 && Code <= 60; }
-inline bool IsGenericCpu(int32_t Code) { return Code >= 230 && Code <= 250; }
+inline bool IsCatalogueCpu(int32_t Code) {
+    return Code >= 20 && Code <= 60;
+}
+inline bool IsGenericCpu(int32_t Code) {
+    return Code >= 230 && Code <= 250;
+}
 
 // The last list index whose code is Code; 0 when none is.
 int32_t CpuIndexOf(int32_t Code);

@@ -21,12 +21,15 @@ std::string UpdateResultText(int32_t Code, int32_t Language) {
     case UPDATE_NO_BOOTLOADER:
         return En ? "no contact to Vortan. Turn on Vortan"
                   : "Serieller Port nicht initialisierbar oder VORTAN nicht eingeschaltet";
-    case UPDATE_ERASE_FAILED: return En ? "Error during erase memory" : "Fehler bei Speicher löschen";
-    case UPDATE_PROG_FAILED: return En ? "Error during programming Vortan" : "Fehler bei der Programmierung des VORTAN";
+    case UPDATE_ERASE_FAILED:
+        return En ? "Error during erase memory" : "Fehler bei Speicher löschen";
+    case UPDATE_PROG_FAILED:
+        return En ? "Error during programming Vortan" : "Fehler bei der Programmierung des VORTAN";
     case UPDATE_NO_PAGE_SIZE:
         return En ? "The boot loader reports no page size --> VORTAN not changed"
                   : "Bootloader meldet keine Seitengroesse --> VORTAN nicht veraendert";
-    default: return {};
+    default:
+        return {};
     }
 }
 

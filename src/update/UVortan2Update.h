@@ -3,12 +3,12 @@
 // application memory, write the memory image page by page, start the new application.
 // Runs on a link that the caller has opened; reports steps and progress through Progress.
 
-#include <cstdint>
-#include <string>
-
 #include "image/MemRout.h"
 #include "port/ComRt.h"
 #include "protocol/Progress.h"
+
+#include <cstdint>
+#include <string>
 
 namespace vortan {
 

@@ -1,11 +1,10 @@
 // The patcher's rules without its window: fuse texts, taking over a loaded descriptor,
 // the page-length byte and the bytes of the written block.
-#include <gtest/gtest.h>
+#include "patcher/BootData.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "patcher/BootData.h"
 
 namespace vortan {
 namespace {
@@ -100,7 +99,8 @@ std::vector<int32_t> Bytes(const MemImage& Mem, int32_t From, int32_t To) {
     return Out;
 }
 
-const std::vector<int32_t> BLOCK_TAIL{0xA5, 0x55, 0x07, 2, 23, 0x3F, 0xC9, 0xFF, 'A', 'B', 'C', 'D', 'E', 0, 0, 0};
+const std::vector<int32_t> BLOCK_TAIL{0xA5, 0x55, 0x07, 2,   23,  0x3F, 0xC9, 0xFF,
+                                      'A',  'B',  'C',  'D', 'E', 0,    0,    0};
 
 TEST(BootData, DynamicBlockCarriesTheBootloaderFields) {
     MemImage Mem;

@@ -1,5 +1,10 @@
 // The patcher window on application images loaded as binary files: what it shows after a load,
 // its refusals, and the patched block in the saved file as our reader and srec_cat read it.
+#include "AppFixture.h"
+#include "formats/RWFiles.h"
+#include "patcher/ui/UKestoAddBlData.h"
+#include "update/IntelHexProbe.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -9,18 +14,12 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
-
-#include "AppFixture.h"
-#include "formats/RWFiles.h"
-#include "patcher/ui/UKestoAddBlData.h"
-#include "update/IntelHexProbe.h"
 
 namespace vortan {
 namespace {
@@ -33,7 +32,7 @@ struct Block {
 };
 
 class Patcher : public AppFixture {
-protected:
+  protected:
     TFAddBootDat* W = nullptr;
     std::string App;
 
@@ -117,8 +116,8 @@ TEST_F(Patcher, DynamicAtmega32ShowsCatalogueValuesAndWritesThem) {
     W->SE_GerTyp->setValue(12);
     W->BtnPatchAndSaveClick();
     ASSERT_EQ(Dlg.Log.size(), 1u) << Dlg.Log.back().Text.toStdString();
-    ExpectSavedBlock(SIG - 8, {0, 0, 3, 50, 128, 2, 4, 12, 0xA5, 0x55, 0x07, 3, 23, 0x3F, 0xC9, 0xFF, 'A', 'B', 'C',
-                               'D', 'E', 0, 0, 0});
+    ExpectSavedBlock(SIG - 8, {0,  0,    3,    50,   128, 2,   4,   12,  0xA5, 0x55, 0x07, 3,
+                               23, 0x3F, 0xC9, 0xFF, 'A', 'B', 'C', 'D', 'E',  0,    0,    0});
 }
 
 TEST_F(Patcher, StaticModeZeroesTheBootloaderFields) {
@@ -134,8 +133,8 @@ TEST_F(Patcher, StaticModeZeroesTheBootloaderFields) {
     W->BtnPatchAndSaveClick();
     ASSERT_EQ(Dlg.Log.size(), 1u) << Dlg.Log.back().Text.toStdString();
     // The two times below stay as they were: a static block does not own them.
-    ExpectSavedBlock(SIG - 8, {0, 0, 9, 20, 0, 0, 0, 7, 0xA5, 0x55, 0x07, 3, 23, 0x3F, 0xC9, 0xFF, 'A', 'B', 'C', 'D',
-                               'E', 0, 0, 0});
+    ExpectSavedBlock(SIG - 8, {0,  0,    9,    20,   0,   0,   0,   7,   0xA5, 0x55, 0x07, 3,
+                               23, 0x3F, 0xC9, 0xFF, 'A', 'B', 'C', 'D', 'E',  0,    0,    0});
 }
 
 TEST_F(Patcher, DynamicBlockOverStaticOneMovesUp4Bytes) {
@@ -199,9 +198,24 @@ TEST_F(Patcher, RefusalsLeaveTheFileAsItWas) {
     const Block Good{9, 20, 128, 2, 4, 7, 3, 23, 0x3F, 0xC9, 0xFF};
     const Case CASES[] = {
         {"nothing loaded", [] {}, "Keine Applikation geladen !!!"},
-        {"fuse L above 255", [&] { Load(); W->EFL->setText("$1FF"); }, "Fehler in Fuse L !!!"},
-        {"fuse H not a number", [&] { Load(); W->EFH->setText("C1"); }, "Fehler in Fuse H !!!"},
-        {"fuse E negative", [&] { Load(); W->EFE->setText("-1"); }, "Fehler in Fuse E !!!"},
+        {"fuse L above 255",
+         [&] {
+             Load();
+             W->EFL->setText("$1FF");
+         },
+         "Fehler in Fuse L !!!"},
+        {"fuse H not a number",
+         [&] {
+             Load();
+             W->EFH->setText("C1");
+         },
+         "Fehler in Fuse H !!!"},
+        {"fuse E negative",
+         [&] {
+             Load();
+             W->EFE->setText("-1");
+         },
+         "Fehler in Fuse E !!!"},
     };
     for (const Case& C : CASES) {
         W->hide();

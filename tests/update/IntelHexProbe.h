@@ -2,11 +2,11 @@
 // Whether the format dispatch reads Intel HEX yet: tests that load or save firmware files in
 // that format skip until the reader and writer are part of the tree.
 
+#include "formats/RWFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "formats/RWFiles.h"
 
 namespace vortan::test {
 

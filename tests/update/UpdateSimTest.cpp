@@ -1,14 +1,5 @@
 // The box firmware update as the program runs it: its own port stack, COM1 mapped to
 // vortan-sim on a pty, the firmware chosen as an Intel HEX file.
-#include <QAction>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-
 #include "IntelHexProbe.h"
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
@@ -16,6 +7,14 @@
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "port/backends/PortStack.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
@@ -25,7 +24,7 @@ namespace {
 constexpr int SECOND_PAGE_REPLY = 15;
 
 class UpdateOverPty : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir Dir;
     ProgramFolder Folder{Dir.path().toStdString()};
     bench::SimProcess Sim;
@@ -40,8 +39,9 @@ protected:
         std::string Bin(static_cast<std::size_t>(Size), '\0');
         for (int A = 0; A < Size; ++A)
             Bin[std::size_t(A)] = static_cast<char>(A & 0xFF);
-        const unsigned char Desc[] = {0, 0, 3, 10, 16, 4, 0, 0, 0xA5, 0x55, 0x07, static_cast<unsigned char>(Version),
-                                      25, 0xFF, 0xC8, 0xFF, 'N', 0};
+        const unsigned char Desc[] = {0,  0,    3,    10,   16,   4,
+                                      0,  0,    0xA5, 0x55, 0x07, static_cast<unsigned char>(Version),
+                                      25, 0xFF, 0xC8, 0xFF, 'N',  0};
         Bin.replace(0x1F8, sizeof Desc, reinterpret_cast<const char*>(Desc), sizeof Desc);
         const std::string BinFile = Dir.filePath("fw.bin").toStdString();
         const std::string HexFile = Dir.filePath("fw.hex").toStdString();
@@ -71,7 +71,8 @@ protected:
 };
 
 TEST_F(UpdateOverPty, NewFirmwareRunsAndTheHandshakeReportsItsVersion) {
-    ASSERT_TRUE(Sim.Start(VORTAN_SIM_EXE, {"--firmware", "30", "--com", "1", "--folder", Folder.Dir.string()}));
+    ASSERT_TRUE(
+        Sim.Start(VORTAN_SIM_EXE, {"--firmware", "30", "--com", "1", "--folder", Folder.Dir.string()}));
     ScriptedDialogs Dlg;
     Dlg.Files.push_back(Firmware(1000, 31));
     QString Status;
@@ -81,8 +82,9 @@ TEST_F(UpdateOverPty, NewFirmwareRunsAndTheHandshakeReportsItsVersion) {
 }
 
 TEST_F(UpdateOverPty, RefusedPageReportsCode3AndTheBoxStillLeavesItsBootloader) {
-    ASSERT_TRUE(Sim.Start(VORTAN_SIM_EXE, {"--firmware", "30", "--drop-reply", std::to_string(SECOND_PAGE_REPLY),
-                                           "--com", "1", "--folder", Folder.Dir.string()}));
+    ASSERT_TRUE(
+        Sim.Start(VORTAN_SIM_EXE, {"--firmware", "30", "--drop-reply", std::to_string(SECOND_PAGE_REPLY),
+                                   "--com", "1", "--folder", Folder.Dir.string()}));
     ScriptedDialogs Dlg;
     Dlg.Files.push_back(Firmware(1000, 31));
     QString Status;

@@ -1,18 +1,18 @@
 // The update command from the main menu against the in-process simulated box: the paths that
 // end before any page is written.
-#include <QAction>
-#include <QLabel>
-#include <gtest/gtest.h>
-
 #include "AppFixture.h"
 #include "update/IntelHexProbe.h"
 #include "update/UVortan2Update.h"
+
+#include <QAction>
+#include <QLabel>
+#include <gtest/gtest.h>
 
 namespace vortan {
 namespace {
 
 class UpdateCommand : public AppFixture {
-protected:
+  protected:
     void RunUpdate() { Main().findChild<QAction*>("MI_Vortan2Update")->trigger(); }
     const std::vector<uint8_t>& BoxGot() { return Box->Box().Received(); }
 };

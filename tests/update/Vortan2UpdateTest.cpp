@@ -1,17 +1,16 @@
 // The box firmware update against a scripted bootloader (exact bytes, every failure) and
 // against the simulated box (the firmware really replaced).
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <deque>
-#include <vector>
-
 #include "port/FakeFtdiDriver.h"
 #include "protocol/Progrout.h"
 #include "protocol/WordCode.h"
 #include "sim/SimLink.h"
 #include "support/BoxLink.h"
 #include "update/UVortan2Update.h"
+
+#include <algorithm>
+#include <deque>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace vortan {
 namespace {
@@ -38,8 +37,10 @@ void FillImage(MemImage& Mem, int32_t Stop) {
 std::vector<uint8_t> Commands(const std::vector<uint8_t>& Sent) {
     std::vector<uint8_t> Out;
     for (std::size_t I = 0; I < Sent.size(); ++I) {
-        if (Sent[I] == WORD_MARK_LOW || Sent[I] == WORD_MARK_HIGH) ++I;
-        else Out.push_back(Sent[I]);
+        if (Sent[I] == WORD_MARK_LOW || Sent[I] == WORD_MARK_HIGH)
+            ++I;
+        else
+            Out.push_back(Sent[I]);
     }
     return Out;
 }
@@ -63,11 +64,16 @@ struct ScriptedBootloader {
                 return R < 0 ? std::vector<uint8_t>{} : std::vector<uint8_t>{static_cast<uint8_t>(R)};
             };
             switch (B) {
-            case BL_QUERY: return Present ? std::vector<uint8_t>{BOX_BL_PRESENT} : std::vector<uint8_t>{};
-            case BL_PAGE_SIZE: return PageUnits < 0 ? std::vector<uint8_t>{} : std::vector<uint8_t>{uint8_t(PageUnits)};
-            case BL_ERASE: return Next(EraseReplies);
-            case BL_PROG_PAGE: return Next(PageReplies);
-            default: return {};
+            case BL_QUERY:
+                return Present ? std::vector<uint8_t>{BOX_BL_PRESENT} : std::vector<uint8_t>{};
+            case BL_PAGE_SIZE:
+                return PageUnits < 0 ? std::vector<uint8_t>{} : std::vector<uint8_t>{uint8_t(PageUnits)};
+            case BL_ERASE:
+                return Next(EraseReplies);
+            case BL_PROG_PAGE:
+                return Next(PageReplies);
+            default:
+                return {};
             }
         };
     }
@@ -127,14 +133,36 @@ TEST_P(Conversation, EndsWithItsCodeAfterExactlyTheseCommands) {
 INSTANTIATE_TEST_SUITE_P(
     Bootloader, Conversation,
     ::testing::Values(
-        Scenario{"EraseAnsweredZeroThenAck", 8, {0, 6}, {}, true, UPDATE_OK,
+        Scenario{"EraseAnsweredZeroThenAck",
+                 8,
+                 {0, 6},
+                 {},
+                 true,
+                 UPDATE_OK,
                  {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
-        Scenario{"EraseAnsweredNothingThenAck", 8, {-1, 6}, {}, true, UPDATE_OK,
+        Scenario{"EraseAnsweredNothingThenAck",
+                 8,
+                 {-1, 6},
+                 {},
+                 true,
+                 UPDATE_OK,
                  {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
-        Scenario{"EraseFailsTwice", 8, {0, 21}, {}, true, UPDATE_ERASE_FAILED, {241, 242, 245, 247, 245, 247, 245}},
-        Scenario{"SecondPageRefused", 8, {}, {6, 21}, true, UPDATE_PROG_FAILED,
+        Scenario{"EraseFailsTwice",
+                 8,
+                 {0, 21},
+                 {},
+                 true,
+                 UPDATE_ERASE_FAILED,
+                 {241, 242, 245, 247, 245, 247, 245}},
+        Scenario{"SecondPageRefused",
+                 8,
+                 {},
+                 {6, 21},
+                 true,
+                 UPDATE_PROG_FAILED,
                  {241, 242, 245, 247, 245, 245, 248, 248}},
-        Scenario{"PageUnanswered", 8, {}, {-1}, true, UPDATE_PROG_FAILED, {241, 242, 245, 247, 245, 245, 248}},
+        Scenario{
+            "PageUnanswered", 8, {}, {-1}, true, UPDATE_PROG_FAILED, {241, 242, 245, 247, 245, 245, 248}},
         Scenario{"PageSizeZeroErasesNothing", 0, {}, {}, true, UPDATE_NO_PAGE_SIZE, {241, 242}},
         Scenario{"PageSizeUnansweredErasesNothing", -1, {}, {}, true, UPDATE_NO_PAGE_SIZE, {241, 242}},
         Scenario{"NoBootloaderAsksTwice", 8, {}, {}, false, UPDATE_NO_BOOTLOADER, {241, 241}}),
@@ -148,7 +176,8 @@ TEST(Vortan2Update, StartAppFailsOnlyOnNak) {
     for (const Case C : {Case{21, false}, Case{0, true}, Case{6, true}, Case{-1, true}}) {
         test::BoxLink L;
         L.Box.OnByte = [&](uint8_t B) {
-            return B == BL_START_APP && C.Reply >= 0 ? std::vector<uint8_t>{uint8_t(C.Reply)} : std::vector<uint8_t>{};
+            return B == BL_START_APP && C.Reply >= 0 ? std::vector<uint8_t>{uint8_t(C.Reply)}
+                                                     : std::vector<uint8_t>{};
         };
         MemImage Mem;
         Recorder Rec;

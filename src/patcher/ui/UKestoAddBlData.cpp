@@ -1,5 +1,10 @@
 #include "patcher/ui/UKestoAddBlData.h"
 
+#include "app/Captions.h"
+#include "config/Catalogue.h"
+#include "formats/RWFiles.h"
+#include "patcher/BootData.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -7,11 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-
-#include "app/Captions.h"
-#include "config/Catalogue.h"
-#include "formats/RWFiles.h"
-#include "patcher/BootData.h"
 
 namespace vortan {
 namespace {
@@ -54,7 +54,9 @@ void TFAddBootDat::RefreshInfo() {
     LAppLen->setText(QString::number(State.Mem.MemStopAdr));
 }
 
-void TFAddBootDat::Error(const char* Text) { Dlg.Message(this, MsgIcon::Error, QString::fromUtf8(Text)); }
+void TFAddBootDat::Error(const char* Text) {
+    Dlg.Message(this, MsgIcon::Error, QString::fromUtf8(Text));
+}
 
 void TFAddBootDat::CheckBaud(int32_t Code) {
     RB_BR[Code >= 1 && Code < BAUD_CODES ? static_cast<std::size_t>(Code) : 0]->setChecked(true);

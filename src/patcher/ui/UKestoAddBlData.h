@@ -3,12 +3,12 @@
 // block and fuses) into an application image and saves the image as Intel HEX over its file.
 // German only.
 
-#include <array>
-#include <string>
-#include <QDialog>
-
 #include "app/AppState.h"
 #include "app/Dialogs.h"
+
+#include <QDialog>
+#include <array>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -22,7 +22,7 @@ namespace vortan {
 class TFAddBootDat : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     TFAddBootDat(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
 
     std::string AktAppName;
@@ -52,10 +52,10 @@ public:
     void BtnAppLadenClick();
     void BtnPatchAndSaveClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* E) override;
 
-private:
+  private:
     void BuildControls();
     void FormActivate();
     void RefreshInfo();

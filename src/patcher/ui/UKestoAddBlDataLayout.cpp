@@ -1,4 +1,7 @@
 // Controls of the bootloader-data patcher with their design texts and ranges.
+#include "patcher/BootData.h"
+#include "patcher/ui/UKestoAddBlData.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,9 +13,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-#include "patcher/BootData.h"
-#include "patcher/ui/UKestoAddBlData.h"
 
 namespace vortan {
 namespace {
@@ -37,7 +37,8 @@ void TFAddBootDat::BuildControls() {
     BtnAppLaden = Named(new QPushButton(QStringLiteral("Applikation laden"), this), "BtnAppLaden");
     LAppLen = Named(new QLabel(this), "LAppLen");
 
-    auto* BlGroup = Named(new QGroupBox(QStringLiteral(" Ziel-Bootloader auswaehlen"), this), "GB_Bootloader");
+    auto* BlGroup =
+        Named(new QGroupBox(QStringLiteral(" Ziel-Bootloader auswaehlen"), this), "GB_Bootloader");
     RB_DynBl = Named(new QRadioButton(QStringLiteral("Dynamischer Bootloader"), BlGroup), "RB_DynBl");
     RB_StatBl = Named(new QRadioButton(QStringLiteral("Statischer Bootloader  (ALT)"), BlGroup), "RB_StatBl");
     RB_DynBl->setChecked(true);
@@ -47,7 +48,8 @@ void TFAddBootDat::BuildControls() {
 
     auto* BaudGroup = Named(new QGroupBox(QStringLiteral("  Baudrate einstellen "), this), "GB_Baudrate");
     auto* BaudBox = new QVBoxLayout(BaudGroup);
-    const char* const BAUD_TEXTS[] = {"  9600 Baud", "  19200 Baud", "  38400 Baud", "  57600 Baud", "  115200 Baud"};
+    const char* const BAUD_TEXTS[] = {"  9600 Baud", "  19200 Baud", "  38400 Baud", "  57600 Baud",
+                                      "  115200 Baud"};
     for (std::size_t I = 0; I < RB_BR.size(); ++I) {
         RB_BR[I] = new QRadioButton(QString::fromUtf8(BAUD_TEXTS[I]), BaudGroup);
         RB_BR[I]->setObjectName(QStringLiteral("RB_BR%1").arg(I + 1));
@@ -71,7 +73,8 @@ void TFAddBootDat::BuildControls() {
     SE_EraseTi = Spin(this, "SE_EraseTi", 0, nullptr);
     EFL1 = Named(new QLineEdit(this), "EFL1");
     EFL1->setMaxLength(255);
-    BtnPatchAndSave = Named(new QPushButton(QStringLiteral("Patchen und Speichern"), this), "BtnPatchAndSave");
+    BtnPatchAndSave =
+        Named(new QPushButton(QStringLiteral("Patchen und Speichern"), this), "BtnPatchAndSave");
     BtnBeenden = Named(new QPushButton(QStringLiteral("Beenden"), this), "BtnBeenden");
 
     auto* Grid = new QGridLayout;

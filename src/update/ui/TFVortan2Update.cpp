@@ -1,11 +1,11 @@
 #include "update/ui/TFVortan2Update.h"
 
+#include "update/UVortan2Update.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
-
-#include "update/UVortan2Update.h"
 
 namespace vortan {
 
@@ -40,19 +40,26 @@ void TFVortan2Update::ProgAvrOverBL() {
     Vortan2Update Upd(State.Com, State.Mem, State.Set.Language, *this);
     PrgStatus = Upd.ProgVortan2();
     if (PrgStatus > 0)
-        Dlg.Message(this, MsgIcon::None, QString::fromStdString(UpdateResultText(PrgStatus, State.Set.Language)));
+        Dlg.Message(this, MsgIcon::None,
+                    QString::fromStdString(UpdateResultText(PrgStatus, State.Set.Language)));
     hide();
 }
 
-void TFVortan2Update::Status(const std::string& Text, bool) { L_Info->setText(QString::fromStdString(Text)); }
+void TFVortan2Update::Status(const std::string& Text, bool) {
+    L_Info->setText(QString::fromStdString(Text));
+}
 
 void TFVortan2Update::Range(int32_t Min, int32_t Max) {
     PB_Prog->setRange(Min, Max);
     PB_Prog->show();
 }
 
-void TFVortan2Update::Position(int32_t Pos) { PB_Prog->setValue(std::min(Pos, PB_Prog->maximum())); }
+void TFVortan2Update::Position(int32_t Pos) {
+    PB_Prog->setValue(std::min(Pos, PB_Prog->maximum()));
+}
 
-void TFVortan2Update::ProcessEvents() { QCoreApplication::processEvents(); }
+void TFVortan2Update::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
 
 } // namespace vortan

@@ -2,11 +2,11 @@
 // The small progress window of the box firmware update: the current step and the pages written.
 // Shown without being modal while the update runs.
 
-#include <QDialog>
-
 #include "app/AppState.h"
 #include "app/Dialogs.h"
 #include "protocol/Progress.h"
+
+#include <QDialog>
 
 class QLabel;
 class QProgressBar;
@@ -16,7 +16,7 @@ namespace vortan {
 class TFVortan2Update : public QDialog, public Progress {
     Q_OBJECT
 
-public:
+  public:
     TFVortan2Update(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
 
     // Runs the update on the image; PrgStatus holds the result code.
@@ -33,7 +33,7 @@ public:
     void ProcessEvents() override;
     bool CancelRequested() override { return false; }
 
-private:
+  private:
     AppState& State;
     Dialogs& Dlg;
 };

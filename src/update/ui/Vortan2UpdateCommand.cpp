@@ -1,12 +1,12 @@
 #include "update/ui/Vortan2UpdateCommand.h"
 
-#include <QCoreApplication>
-#include <QLabel>
-
 #include "app/TFMain.h"
 #include "formats/RWFiles.h"
 #include "update/UVortan2Update.h"
 #include "update/ui/TFVortan2Update.h"
+
+#include <QCoreApplication>
+#include <QLabel>
 
 namespace vortan {
 namespace {
@@ -46,7 +46,8 @@ void MI_Vortan2UpdateClick(TFMain& Main, TFVortan2Update& Win) {
     Vortan2Update Upd(A.Com, A.Mem, A.Set.Language, Win);
     if (!Upd.BL_Online()) {
         ErrorToUser(Main, Main.LKorr("Bootloader konnte nicht gestartet werden !!!"));
-        Main.Dlg.Message(&Main, MsgIcon::Information, Main.LKorr("ON-Taste waehrend UPDATE gedrueckt halten"));
+        Main.Dlg.Message(&Main, MsgIcon::Information,
+                         Main.LKorr("ON-Taste waehrend UPDATE gedrueckt halten"));
     } else {
         UpdateFromFile(Main, Win);
         A.Com.OpenCom(A.Set.AktPort, A.Set.Baud);
