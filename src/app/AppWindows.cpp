@@ -6,20 +6,31 @@
 #include "help/ui/HlpPgKab.h"
 #include "help/ui/HlpProSig.h"
 #include "help/ui/UCopyright.h"
+#include "patcher/ui/UKestoAddBlData.h"
+#include "update/ui/TFVortan2Update.h"
+#include "update/ui/Vortan2UpdateCommand.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 namespace vortan {
 
 AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
     : FMain(new TFMain(State, Dlg)), HelpProgKabel(new THelpProgKabel(FMain)), FCopyRight(new TFCopyRight(FMain)),
       FProgOverDMX(new TFProgOverDMX(State, Dlg, FMain)), F_FaderPult(new TF_FaderPult(State, FMain)),
+      FVortan2Update(new TFVortan2Update(State, Dlg, FMain)), FAddBootDat(new TFAddBootDat(State, Dlg, FMain)),
       FHlpProgSig(new TFHlpProgSig(FMain)) {
     QObject::connect(FMain->Kabelbelegung1, &QAction::triggered, FMain, [this] { Kabelbelegung1Click(); });
     QObject::connect(FMain->MHlpSig, &QAction::triggered, FMain, [this] { MHlpSigClick(); });
     QObject::connect(FMain->MI_Copyright, &QAction::triggered, FMain, [this] { MI_CopyrightClick(); });
     AddDmxCommands();
+    QAction* Update = FMain->MenuItem2->addAction(QStringLiteral("VORTAN  update"));
+    Update->setObjectName("MI_Vortan2Update");
+    QObject::connect(Update, &QAction::triggered, FMain, [this] { MI_Vortan2UpdateClick(*FMain, *FVortan2Update); });
+    QAction* AddBoot = FMain->MI_Kesto->addAction(QStringLiteral("Bootloader-Daten anfuegen"));
+    AddBoot->setObjectName("MiAddBootloaderData");
+    QObject::connect(AddBoot, &QAction::triggered, FMain, [this] { MiAddBootloaderDataClick(); });
 }
 
 AppWindows::~AppWindows() {
@@ -41,6 +52,11 @@ void AppWindows::MHlpSigClick() {
 void AppWindows::MI_CopyrightClick() {
     FCopyRight->LCrVers->setText(FMain->LSVersion->text().mid(6, 5));
     FCopyRight->exec();
+    FMain->RefreshInfo();
+}
+
+void AppWindows::MiAddBootloaderDataClick() {
+    FAddBootDat->exec();
     FMain->RefreshInfo();
 }
 

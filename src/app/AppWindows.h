@@ -12,6 +12,8 @@ class THelpProgKabel;
 class TFCopyRight;
 class TFProgOverDMX;
 class TF_FaderPult;
+class TFVortan2Update;
+class TFAddBootDat;
 class TFHlpProgSig;
 
 class AppWindows {
@@ -27,6 +29,8 @@ class AppWindows {
     TFCopyRight* FCopyRight;
     TFProgOverDMX* FProgOverDMX;
     TF_FaderPult* F_FaderPult;
+    TFVortan2Update* FVortan2Update;
+    TFAddBootDat* FAddBootDat;
     TFHlpProgSig* FHlpProgSig;
 
     void Kabelbelegung1Click();
@@ -34,6 +38,7 @@ class AppWindows {
     void MI_CopyrightClick();
     void ProgOverDMXClick();
     void MI_FaderPultClick();
+    void MiAddBootloaderDataClick();
 
 private:
     void AddDmxCommands();

@@ -20,6 +20,9 @@ struct CaptionText {
 // Controls that do not exist (yet) under Root are skipped.
 void SetCaptions(QObject& Root, std::span<const CaptionText> Table, int32_t Language);
 
+// A file name for a label: long paths keep their first 10 and their last 31 characters.
+QString ShortFileName(const QString& Name);
+
 // Sets the visible text of a menu, menu item, label, button or window, found by objectName.
 void SetCaption(QObject& Root, const QString& Name, const QString& Text);
 

@@ -1,4 +1,5 @@
 // The information panel: every value recomputed from the image, the settings and the programmer.
+#include "app/Captions.h"
 #include "app/TFMain.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
@@ -10,12 +11,6 @@
 
 namespace vortan {
 namespace {
-
-// Long paths keep their start and their last 31 characters.
-QString ShortFileName(const QString& Name) {
-    if (Name.size() <= 30) return Name;
-    return Name.left(10) + QStringLiteral("...") + Name.right(31);
-}
 
 QString Hex2(int32_t V) {
     return QStringLiteral("%1").arg(static_cast<uint32_t>(V), 2, 16, QLatin1Char('0')).toUpper();

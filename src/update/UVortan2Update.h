@@ -1,0 +1,64 @@
+#pragma once
+// The conversation with the box's own bootloader that replaces the box's firmware: erase the
+// application memory, write the memory image page by page, start the new application.
+// Runs on a link that the caller has opened; reports steps and progress through Progress.
+
+#include "image/MemRout.h"
+#include "port/ComRt.h"
+#include "protocol/Progress.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vortan {
+
+// Result codes of ProgVortan2.
+inline constexpr int32_t UPDATE_OK = 0;
+inline constexpr int32_t UPDATE_NO_BOOTLOADER = 1;
+inline constexpr int32_t UPDATE_ERASE_FAILED = 2;
+inline constexpr int32_t UPDATE_PROG_FAILED = 3;
+// The bootloader named no page size; nothing was erased or written.
+inline constexpr int32_t UPDATE_NO_PAGE_SIZE = 4;
+
+// Bootloader commands on the box link.
+inline constexpr int32_t BL_QUERY = 241;
+inline constexpr int32_t BL_PAGE_SIZE = 242;
+inline constexpr int32_t BL_POINTER_RESET = 245;
+inline constexpr int32_t BL_START_APP = 246;
+inline constexpr int32_t BL_ERASE = 247;
+inline constexpr int32_t BL_PROG_PAGE = 248;
+
+// The message for a result code above 0, in the language given (English for 2).
+std::string UpdateResultText(int32_t Code, int32_t Language);
+
+class Vortan2Update {
+  public:
+    Vortan2Update(ComRt& Com, const MemImage& Mem, int32_t Language, Progress& Show)
+        : Com(Com), Mem(Mem), Language(Language), Show(Show) {}
+
+    bool BL_Online();
+    // Page size in words; 0 when the bootloader gave none.
+    int32_t GetPageSize();
+    void ClearAvrProgPointer();
+    bool EraseApplikation();
+    // Sends PS + 1 words from AktAdr on.
+    void SendPageData(int32_t PS);
+    bool ProgApplikation();
+    bool StartApp();
+    // The whole update; one of the result codes above.
+    int32_t ProgVortan2();
+
+    // Image address of the next byte to send.
+    int32_t AktAdr = 0;
+
+  private:
+    void SendWord(int32_t X1, int32_t X2);
+    void Step(const char* German, const char* English);
+
+    ComRt& Com;
+    const MemImage& Mem;
+    int32_t Language;
+    Progress& Show;
+};
+
+} // namespace vortan

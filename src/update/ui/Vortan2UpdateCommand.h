@@ -1,0 +1,12 @@
+#pragma once
+// The main menu's box firmware update: restart the box into its bootloader, let the user
+// choose the new firmware, write it, and start the box's application again.
+
+namespace vortan {
+
+class TFMain;
+class TFVortan2Update;
+
+void MI_Vortan2UpdateClick(TFMain& Main, TFVortan2Update& Win);
+
+} // namespace vortan
