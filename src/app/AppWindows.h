@@ -11,6 +11,8 @@ class TFMain;
 class THelpProgKabel;
 class TFCopyRight;
 class TFHlpProgSig;
+class TShowRom;
+class TFFlashSave;
 
 class AppWindows {
 public:
@@ -21,13 +23,19 @@ public:
 
     // The other windows are children of the main window and go with it.
     TFMain* FMain;
+    TShowRom* ShowRom;
     THelpProgKabel* HelpProgKabel;
+    TFFlashSave* FFlashSave;
     TFCopyRight* FCopyRight;
     TFHlpProgSig* FHlpProgSig;
 
     void Kabelbelegung1Click();
     void MHlpSigClick();
     void MI_CopyrightClick();
+    // Storage slots and the memory viewer.
+    void DatenInFlashSenden(int32_t FlNr);
+    void MI_DelProgFlashClick();
+    void MemoryDumpanzeigen1Click();
 };
 
 } // namespace vortan
