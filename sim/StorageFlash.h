@@ -45,7 +45,7 @@ class StorageFlash {
 
     uint32_t Size;
     std::vector<std::vector<uint8_t>> Sectors;
-    int Sel = -1;
+    int Sel = 0; // the box starts with the first sector selected
     uint32_t Pos = 0;
     std::array<uint8_t, 32> Staged{};
     bool HasStaged = false;

@@ -7,8 +7,10 @@
 #include "help/ui/HlpProSig.h"
 #include "help/ui/UCopyright.h"
 #include "patcher/ui/UKestoAddBlData.h"
+#include "storage/ui/TFFlashSave.h"
 #include "update/ui/TFVortan2Update.h"
 #include "update/ui/Vortan2UpdateCommand.h"
+#include "viewer/ui/TShowRom.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,10 +19,11 @@
 namespace vortan {
 
 AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
-    : FMain(new TFMain(State, Dlg)), HelpProgKabel(new THelpProgKabel(FMain)), FCopyRight(new TFCopyRight(FMain)),
-      FProgOverDMX(new TFProgOverDMX(State, Dlg, FMain)), F_FaderPult(new TF_FaderPult(State, FMain)),
-      FVortan2Update(new TFVortan2Update(State, Dlg, FMain)), FAddBootDat(new TFAddBootDat(State, Dlg, FMain)),
-      FHlpProgSig(new TFHlpProgSig(FMain)) {
+    : FMain(new TFMain(State, Dlg)), ShowRom(new TShowRom(State, Dlg, FMain)),
+      HelpProgKabel(new THelpProgKabel(FMain)), FFlashSave(new TFFlashSave(State, Dlg, FMain)),
+      FCopyRight(new TFCopyRight(FMain)), FProgOverDMX(new TFProgOverDMX(State, Dlg, FMain)),
+      F_FaderPult(new TF_FaderPult(State, FMain)), FVortan2Update(new TFVortan2Update(State, Dlg, FMain)),
+      FAddBootDat(new TFAddBootDat(State, Dlg, FMain)), FHlpProgSig(new TFHlpProgSig(FMain)) {
     QObject::connect(FMain->Kabelbelegung1, &QAction::triggered, FMain, [this] { Kabelbelegung1Click(); });
     QObject::connect(FMain->MHlpSig, &QAction::triggered, FMain, [this] { MHlpSigClick(); });
     QObject::connect(FMain->MI_Copyright, &QAction::triggered, FMain, [this] { MI_CopyrightClick(); });
@@ -31,6 +34,14 @@ AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
     QAction* AddBoot = FMain->MI_Kesto->addAction(QStringLiteral("Bootloader-Daten anfuegen"));
     AddBoot->setObjectName("MiAddBootloaderData");
     QObject::connect(AddBoot, &QAction::triggered, FMain, [this] { MiAddBootloaderDataClick(); });
+    for (int N = 1; N <= SLOT_COUNT; ++N)
+        QObject::connect(FMain->AVRDatenfrTasteItems[N - 1], &QAction::triggered, FMain,
+                         [this, N] { DatenInFlashSenden(N); });
+    QObject::connect(FMain->Mi_LoadFileList, &QAction::triggered, FMain,
+                     [this] { FMain->Mi_LoadFileListClick(); });
+    QObject::connect(FMain->MI_DelProgFlash, &QAction::triggered, FMain, [this] { MI_DelProgFlashClick(); });
+    QObject::connect(FMain->MemoryDumpanzeigen1, &QAction::triggered, FMain,
+                     [this] { MemoryDumpanzeigen1Click(); });
 }
 
 AppWindows::~AppWindows() {

@@ -15,6 +15,8 @@ class TF_FaderPult;
 class TFVortan2Update;
 class TFAddBootDat;
 class TFHlpProgSig;
+class TShowRom;
+class TFFlashSave;
 
 class AppWindows {
   public:
@@ -25,7 +27,9 @@ class AppWindows {
 
     // The other windows are children of the main window and go with it.
     TFMain* FMain;
+    TShowRom* ShowRom;
     THelpProgKabel* HelpProgKabel;
+    TFFlashSave* FFlashSave;
     TFCopyRight* FCopyRight;
     TFProgOverDMX* FProgOverDMX;
     TF_FaderPult* F_FaderPult;
@@ -39,6 +43,10 @@ class AppWindows {
     void ProgOverDMXClick();
     void MI_FaderPultClick();
     void MiAddBootloaderDataClick();
+    // Storage slots and the memory viewer.
+    void DatenInFlashSenden(int32_t FlNr);
+    void MI_DelProgFlashClick();
+    void MemoryDumpanzeigen1Click();
 
 private:
     void AddDmxCommands();

@@ -89,6 +89,8 @@ void TFMain::FormActivate() {
     // Opened first, so that a box on a COM port closed by the last command is found.
     State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
     if (State.Prog.TestProgrammerReady()) {
+        // A box in its bootloader has no slot list; asking would raise an error box at every activation.
+        if (State.Set.ProgrTyp == VORTAN_ID) Mi_LoadFileListClick();
         State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
         State.Prog.InitProgMode();
         StatusMsg->setText(LKorr("Bereit"));

@@ -32,6 +32,8 @@ class TFMain : public QMainWindow {
     void RefreshInfo();
     void ShSigInfo();
     void SetLanguage(int32_t Lang);
+    // Reads the slot list from the box into the captions of the transfer items.
+    void Mi_LoadFileListClick();
     // The main window's message translation; untranslated texts stay German.
     QString LKorr(const std::string& S) const;
 
@@ -50,6 +52,9 @@ class TFMain : public QMainWindow {
     QAction* QPListeLoeschen_ = nullptr;
     QMenu* MI_ProgRead = nullptr;
     QMenu* MI_DataInFlash = nullptr;
+    std::array<QAction*, SLOT_COUNT> AVRDatenfrTasteItems{}; // slot 1 .. 16
+    QAction* Mi_LoadFileList = nullptr;
+    QAction* MI_DelProgFlash = nullptr;
     QMenu* MenuItem2 = nullptr;
     QMenu* Hilfe1 = nullptr;
     QAction* Kabelbelegung1 = nullptr;
@@ -58,6 +63,7 @@ class TFMain : public QMainWindow {
     QAction* MI_Copyright = nullptr;
     QAction* DeutschEnglish1 = nullptr;
     QMenu* MI_SonderFkt = nullptr;
+    QAction* MemoryDumpanzeigen1 = nullptr;
     QAction* MI_DateiHinzuFuegen = nullptr;
     QAction* MiDateiSpeichern = nullptr;
     QMenu* MI_Kesto = nullptr;

@@ -90,6 +90,14 @@ void TFMain::BuildMenus() {
     // Filled by the programming, storage and update subsystems.
     MI_ProgRead = AddMenu(Bar, "MI_ProgRead", "Prog./Lesen");
     MI_DataInFlash = AddMenu(Bar, "MI_DataInFlash", "Daten übertragen");
+    for (int N = 1; N <= SLOT_COUNT; ++N) {
+        QAction* A = AddItem(MI_DataInFlash, QStringLiteral("AVRDatenfrTaste%1bertragen").arg(N), "");
+        A->setText(QStringLiteral("AVR-Daten für Taste %1 übertragen").arg(N));
+        AVRDatenfrTasteItems[N - 1] = A;
+    }
+    MI_DataInFlash->addSeparator();
+    Mi_LoadFileList = AddItem(MI_DataInFlash, "Mi_LoadFileList", "Dateiliste aus Vortan2 laden");
+    MI_DelProgFlash = AddItem(MI_DataInFlash, "MI_DelProgFlash", "Flash in Programmer loeschen");
     MenuItem2 = AddMenu(Bar, "MenuItem2", "Prog.Update");
 
     Hilfe1 = AddMenu(Bar, "Hilfe1", "Hilfe");
@@ -102,8 +110,8 @@ void TFMain::BuildMenus() {
     DeutschEnglish1 = Bar->addAction(QStringLiteral("Deutsch/English"));
     DeutschEnglish1->setObjectName("DeutschEnglish1");
 
-    // The memory viewer puts its item above the separator.
     MI_SonderFkt = AddMenu(Bar, "MI_SonderFkt", "Sonderfunktionen");
+    MemoryDumpanzeigen1 = AddItem(MI_SonderFkt, "MemoryDumpanzeigen1", "Hauptspeicher anzeigen");
     MI_SonderFkt->addSeparator();
     MI_DateiHinzuFuegen = AddItem(MI_SonderFkt, "MI_DateiHinzuFuegen", "Datei hinzufuegen");
     MiDateiSpeichern = AddItem(MI_SonderFkt, "MiDateiSpeichern", "Datei sichern");

@@ -1,0 +1,162 @@
+// Storage benchmark:
+//  1. a 523000-byte image (every block carries data) written into a slot of vortan-sim paced like
+//     a UART at 115200 baud, as a ratio to the wire time of the bytes exchanged plus the fixed waits
+//     of the transfer (the box's own erase and check times are switched off);
+//  2. the viewer's first screen of a full 16 MiB file image: the dump and the paint of the lines in view.
+// Usage: vortan-storage-bench --sim PATH [--runs N]
+#include "BenchDevices.h"
+#include "SimProcess.h"
+#include "app/AppState.h"
+#include "app/Dialogs.h"
+#include "port/FakeFtdiDriver.h"
+#include "port/backends/QtSerialDevice.h"
+#include "port/backends/TermiosSerialDevice.h"
+#include "storage/FlSave.h"
+#include "viewer/ui/DumpView.h"
+#include "viewer/ui/TShowRom.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace vortan::bench {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr int32_t IMAGE_STOP = 523000;
+// Waits of the transfer itself: before the erase, before the blocks, before and inside the check.
+constexpr double FIXED_WAITS_S = (10 + 100 + 1000 + 1000 + 1000) / 1000.0;
+
+struct Stack {
+    Stack(SerialDevice& Dev, const std::string& Pty) : Count(Dev), Ports(Pty) {
+        Com.CreateCom();
+        Com.OpenCom(1, 115200);
+    }
+    CountingDevice Count;
+    SteadyClock Clk;
+    FakeFtdiDriver NoUsb{Clk};
+    D2XXUnit Usb{NoUsb};
+    OnePort Ports;
+    ComRt Com{Count, Usb, Clk, Ports, nullptr};
+    Settings S;
+    Progrout P{Com, S};
+};
+
+// The window's share of a transfer: events run at every progress step.
+struct EventsOnly final : Progress {
+    void Status(const std::string&, bool) override {}
+    void Range(int32_t, int32_t) override {}
+    void Position(int32_t) override {}
+    void ProcessEvents() override { QCoreApplication::processEvents(); }
+    bool CancelRequested() override { return false; }
+};
+
+struct TransferFigures {
+    bool Ok = false;
+    double WallS = 0;
+    double WireS = 0;
+};
+
+TransferFigures Transfer(const std::string& Sim, SerialDevice& Dev) {
+    TransferFigures F;
+    SimProcess Box;
+    if (!Box.Start(Sim, {"--baud", "115200", "--no-delays"})) return F;
+    Stack St(Dev, Box.PtyPath());
+    if (!St.P.TestProgrammerReady()) return F;
+    auto Mem = std::make_unique<MemImage>();
+    for (int32_t A = 0; A <= IMAGE_STOP; ++A)
+        Mem->WriteByte(A, A % 251);
+    EventsOnly Events;
+    int32_t PB = 1;
+    const int64_t Out0 = St.Count.Out, In0 = St.Count.In;
+    const auto T = Steady::now();
+    F.Ok = SendVortan({St.Com, St.P}, *Mem, St.S, 1, Events, PB);
+    F.WallS = std::chrono::duration<double>(Steady::now() - T).count();
+    F.WireS = static_cast<double>(St.Count.Out - Out0 + St.Count.In - In0) * 10.0 / 115200.0;
+    return F;
+}
+
+// Median time from the click on "Einlesen" to the painted first screen of a 16 MiB image.
+double FirstScreenMs(const std::string& Folder, int Runs) {
+    QtSerialDevice NoDevice;
+    Stack St(NoDevice, "no-device");
+    AppState State(ProgramFolder{Folder}, St.Com);
+    for (int32_t A = 0; A <= MAXRAMMEM; A += 4096)
+        State.Mem.WriteByte(A, A >> 12);
+    State.Mem.MemStopAdr = MAXRAMMEM;
+    QtDialogs Dlg;
+    TShowRom View(State, Dlg);
+    View.show();
+    View.RB4->setChecked(true);
+    std::vector<double> Ms;
+    for (int R = 0; R < Runs; ++R) {
+        const auto T = Steady::now();
+        View.Btn_Einlesen->click();
+        View.RomWin->viewport()->repaint();
+        Ms.push_back(std::chrono::duration<double, std::milli>(Steady::now() - T).count());
+    }
+    std::nth_element(Ms.begin(), Ms.begin() + Ms.size() / 2, Ms.end());
+    return View.RomWin->LineCount() == 3 + (MAXRAMMEM + 1) / 16 ? Ms[Ms.size() / 2] : -1;
+}
+
+double LoadAverage() {
+    std::FILE* F = std::fopen("/proc/loadavg", "r");
+    double L = -1;
+    if (F) {
+        if (std::fscanf(F, "%lf", &L) != 1) L = -1;
+        std::fclose(F);
+    }
+    return L;
+}
+
+} // namespace
+} // namespace vortan::bench
+
+int main(int argc, char** argv) {
+    using namespace vortan;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(argc, argv);
+    std::string Sim;
+    int Runs = 5;
+    for (int I = 1; I + 1 < argc; I += 2) {
+        const std::string A = argv[I];
+        if (A == "--sim")
+            Sim = argv[I + 1];
+        else if (A == "--runs")
+            Runs = std::max(1, std::atoi(argv[I + 1]));
+    }
+    if (Sim.empty()) {
+        std::fprintf(stderr, "usage: %s --sim PATH [--runs N]\n", argv[0]);
+        return 2;
+    }
+    // The program's serial device, and the plain termios one beside it.
+    QtSerialDevice Qt;
+    TermiosSerialDevice Termios;
+    const std::pair<const char*, SerialDevice*> Devices[] = {{"QSerialPort", &Qt}, {"termios", &Termios}};
+    for (const auto& [Name, Dev] : Devices) {
+        const auto T = bench::Transfer(Sim, *Dev);
+        if (!T.Ok) {
+            std::printf("%s: transfer failed (no simulator, no box answer or a refused block)\n", Name);
+            return 1;
+        }
+        const double Ideal = T.WireS + bench::FIXED_WAITS_S;
+        std::printf("%-11s slot transfer of %d bytes at 115200 baud: %.2f s wall, %.2f s wire + %.2f s fixed "
+                    "waits, ratio %.3f (goal <= 1.10)\n",
+                    Name, bench::IMAGE_STOP, T.WallS, T.WireS, bench::FIXED_WAITS_S, T.WallS / Ideal);
+    }
+    const double Ms = bench::FirstScreenMs(QCoreApplication::applicationDirPath().toStdString(), Runs);
+    if (Ms < 0) {
+        std::printf("viewer: wrong line count\n");
+        return 1;
+    }
+    std::printf("viewer first screen of a 16 MiB image: %.1f ms median of %d (goal < 100 ms)\n", Ms, Runs);
+    std::printf("(load average %.2f)\n", bench::LoadAverage());
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "storage/FlSave.h"
+
+#include "config/LangText.h"
+#include "storage/SlotStream.h"
+
+namespace vortan {
+namespace {
+
+constexpr TextPair TEXTS[] = {
+    {"Prog.-Flash ....   bitte keine Vortan-Taste druecken !!!",
+     "Prog.-Flash ....   please press no key on Vortan !!!"},
+    {"Keine Daten im Speicher --> Datei öffnen", "Error : No data in PC-RAM --> Open file"},
+    {"Funktion nur für Vortan", "Function only for Vortan"},
+    {"Daten in Programmer übertragen", "Tranfere data to programmer"},
+    {"Vortan-Speicher loeschen", "Erase flash of Vortan"},
+    {"Flash prüfen ....", "Check Flash ...."},
+};
+
+constexpr int32_t BAR_TOP = 256;
+
+} // namespace
+
+std::string FlSaveLKorr(int32_t Language, const std::string& S) {
+    return LKorr(TEXTS, Untranslated::KeepGerman, Language, S);
+}
+
+std::string SlotSizeError(int32_t FlashCode, int32_t MemStopAdr) {
+    const int32_t Cap = SlotCapacity(FlashCode);
+    if (Cap < 0 || MemStopAdr <= Cap) return {};
+    return FlashCode == 38 ? "Speicherbedarf zu gross (max. 130 KByte)"
+                           : "Speicherbedarf zu gross (max. 523 KByte)";
+}
+
+bool SendVortan(SlotLink L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
+                int32_t& PB) {
+    const int32_t Lang = Set.Language;
+    const int32_t Sct = FlNr - 1;
+    L.Com.AppendLog("SendVortan :  ", FlNr);
+
+    L.Prog.SendFlashSect(Sct);
+    P.Status("Erase ....", false);
+    P.ProcessEvents();
+    L.Com.DelayMs(10);
+    L.Prog.ClrFlashSektor();
+
+    P.Status(FlSaveLKorr(Lang, "Prog.-Flash ....   bitte keine Vortan-Taste druecken !!!"), false);
+    P.ProcessEvents();
+    L.Com.DelayMs(100);
+    L.Prog.ResetFlashProg(); // a failing reset shows at the first block
+    L.Prog.SendFlashSect(Sct);
+
+    TDatAry DA{};
+    const auto Head = SlotHead(Mem, Set);
+    int32_t J = 31;
+    auto Put = [&](int32_t B) {
+        J = (J + 1) & 31;
+        DA[static_cast<std::size_t>(J)] = B;
+        return J != 31 || L.Prog.WriteVortanByteInFlash(DA);
+    };
+    for (const uint8_t B : Head)
+        if (!Put(B)) return false;
+
+    const int32_t M = SlotStreamEnd(Mem.MemStopAdr);
+    const int32_t PF = M / BAR_TOP;
+    for (int32_t Adr = 0; Adr <= M; ++Adr) {
+        if (!Put(Mem.ByteAt(Adr))) return false;
+        if (PF > 0 && Adr % PF == 0) {
+            P.Position(++PB);
+            P.ProcessEvents();
+        }
+        if (P.CancelRequested()) return false;
+    }
+
+    if (!L.Prog.ProgFlashPageRest()) {
+        P.Status("ProgFlashPageRest hat nicht funktioniert", true);
+        return false;
+    }
+    P.Position(BAR_TOP - 1);
+    P.Status(FlSaveLKorr(Lang, "Flash prüfen ...."), false);
+    P.ProcessEvents();
+    L.Com.DelayMs(1000);
+    L.Prog.SendFlashSect(Sct);
+    L.Prog.ResetFlashProg();
+    if (!L.Prog.TestFlash(Sct)) {
+        L.Com.AppendLog("TestFlashError", 0);
+        return false;
+    }
+    L.Com.AppendLog("SendVortan Ende", 0);
+    return true;
+}
+
+void EraseVortan2Flash(SlotLink L, int32_t FlNr) {
+    L.Prog.SendFlashSect(FlNr - 1);
+    L.Prog.ClrFlashSektor();
+    L.Com.DelayMs(100);
+    L.Prog.ResetFlashProg();
+}
+
+void EraseAllSlots(SlotLink L, Progress& P) {
+    for (int32_t I = 1; I <= SLOT_COUNT; ++I) {
+        P.Position(I * 16);
+        P.ProcessEvents();
+        if (!P.CancelRequested()) EraseVortan2Flash(L, I);
+    }
+}
+
+} // namespace vortan

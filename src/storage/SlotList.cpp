@@ -1,0 +1,20 @@
+#include "storage/SlotList.h"
+
+namespace vortan {
+
+std::string SlotCaption(int32_t I, const TFileNameRec& Rec, int32_t Language) {
+    std::string Caption = "P.: " + std::to_string(I + 1) + " --> ";
+    if (Rec.VNr == 0) return Caption + (Language == DEUTSCH ? "Frei" : "Empty");
+    return Caption + Rec.FN + " / Vers.: " + std::to_string(Rec.VNr);
+}
+
+bool LoadSlotCaptions(Progrout& Prog, Settings& Set) {
+    if (!Prog.ReadFileListFromVortan()) return false;
+    for (int32_t I = 0; I < SLOT_COUNT; ++I) {
+        TFileNameRec& Rec = Set.FlNmRecAry[static_cast<std::size_t>(I)];
+        Rec.FN = SlotCaption(I, Rec, Set.Language);
+    }
+    return true;
+}
+
+} // namespace vortan

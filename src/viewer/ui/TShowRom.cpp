@@ -1,0 +1,134 @@
+#include "viewer/ui/TShowRom.h"
+
+#include "viewer/ShRom.h"
+#include "viewer/ui/DumpView.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace vortan {
+namespace {
+
+QRadioButton* Radio(QWidget* Parent, const char* Name, const char* Caption) {
+    auto* R = new QRadioButton(QString::fromUtf8(Caption), Parent);
+    R->setObjectName(Name);
+    return R;
+}
+
+} // namespace
+
+TShowRom::TShowRom(AppState& State, Dialogs& Dlg, QWidget* Parent) : QDialog(Parent), State(State), Dlg(Dlg) {
+    setObjectName("ShowRom");
+    setWindowTitle(QStringLiteral("HEX-Dump"));
+    setModal(true);
+    resize(950, 600);
+
+    RomWin = new DumpView(this);
+    RomWin->setObjectName("RomWin");
+    LAdr = new QLabel(QStringLiteral("High-Adr :"), this);
+    LAdr->setObjectName("LAdr");
+    SE_ADR = new QSpinBox(this);
+    SE_ADR->setObjectName("SE_ADR");
+    SE_ADR->setRange(0, 511);
+    Btn_Einlesen = new QPushButton(QStringLiteral("Einlesen"), this);
+    Btn_Einlesen->setObjectName("Btn_Einlesen");
+    RB1 = Radio(this, "RB1", "CPU-Flash");
+    RB2 = Radio(this, "RB2", "CPU-RAM");
+    RB3 = Radio(this, "RB3", "VORTAN-Flash");
+    RB4 = Radio(this, "RB4", "Eingelesene Datei");
+    RB1->setChecked(true);
+    BtnOk = new QPushButton(QStringLiteral("Beenden"), this);
+    BtnOk->setObjectName("BtnOk");
+
+    auto* Controls = new QHBoxLayout;
+    Controls->addWidget(LAdr);
+    Controls->addWidget(SE_ADR);
+    Controls->addWidget(Btn_Einlesen);
+    for (QRadioButton* R : {RB1, RB2, RB3, RB4})
+        Controls->addWidget(R);
+    Controls->addStretch();
+    Controls->addWidget(BtnOk);
+    auto* Lay = new QVBoxLayout(this);
+    Lay->addWidget(RomWin, 1);
+    Lay->addLayout(Controls);
+
+    for (QRadioButton* R : {RB1, RB2, RB3, RB4})
+        connect(R, &QRadioButton::toggled, this, [this](bool On) {
+            if (On) RBChange();
+        });
+    connect(Btn_Einlesen, &QPushButton::clicked, this, &TShowRom::Btn_EinlesenClick);
+    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TShowRom::showEvent(QShowEvent* E) {
+    QDialog::showEvent(E);
+    FormActivate();
+}
+
+void TShowRom::FormActivate() {
+    ADR = 0;
+    RB1->setChecked(true);
+}
+
+void TShowRom::RBChange() {
+    LAdr->setText(RB3->isChecked() ? QStringLiteral("Sector-Nr.") : QStringLiteral("High-Adr"));
+}
+
+void TShowRom::Btn_EinlesenClick() {
+    ADR = RB3->isChecked() ? SE_ADR->value() : SE_ADR->value() * 256;
+    if (RB4->isChecked()) {
+        ShowData();
+        return;
+    }
+    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
+    if (State.Prog.TestProgrammerReady())
+        ShowData();
+    else
+        Error("Programmer nicht erkannt");
+    State.Com.CloseCom();
+}
+
+void TShowRom::ShowData() {
+    if (RB1->isChecked())
+        ShowRom();
+    else if (RB2->isChecked())
+        ShowRam();
+    else if (RB3->isChecked())
+        ShowFlash();
+    else
+        ShowFileData();
+}
+
+void TShowRom::Error(const char* Text) {
+    Dlg.Message(this, MsgIcon::Error, QString::fromUtf8(Text));
+}
+
+void TShowRom::ShowRom() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BoxDump D = vortan::ShowRom(State.Prog, ADR);
+    RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
+    QApplication::restoreOverrideCursor();
+}
+
+void TShowRom::ShowRam() {
+    BoxDump D = vortan::ShowRam(State.Prog, ADR);
+    RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
+}
+
+void TShowRom::ShowFlash() {
+    BoxDump D = vortan::ShowFlash(State.Prog, ADR);
+    if (D.Replaced) RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
+    if (!D.Error.empty()) Error(D.Error.c_str());
+}
+
+void TShowRom::ShowFileData() {
+    RomWin->SetText(std::make_unique<FileDump>(State.Mem, ADR));
+}
+
+} // namespace vortan

@@ -1,0 +1,55 @@
+#pragma once
+// The hex-dump viewer: target flash, box RAM, a sector of the box's storage or the loaded
+// image, 16 bytes a line. German only; it reads and never changes a source.
+
+#include "app/AppState.h"
+#include "app/Dialogs.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace vortan {
+
+class DumpView;
+
+class TShowRom : public QDialog {
+    Q_OBJECT
+
+  public:
+    TShowRom(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
+
+    void FormActivate();
+    void Btn_EinlesenClick();
+    void ShowData();
+
+    int32_t ADR = 0;
+    DumpView* RomWin = nullptr;
+    QLabel* LAdr = nullptr;
+    QSpinBox* SE_ADR = nullptr;
+    QPushButton* Btn_Einlesen = nullptr;
+    QRadioButton* RB1 = nullptr;
+    QRadioButton* RB2 = nullptr;
+    QRadioButton* RB3 = nullptr;
+    QRadioButton* RB4 = nullptr;
+    QPushButton* BtnOk = nullptr;
+
+  protected:
+    void showEvent(QShowEvent* E) override;
+
+  private:
+    void RBChange();
+    void ShowRom();
+    void ShowRam();
+    void ShowFlash();
+    void ShowFileData();
+    void Error(const char* Text);
+
+    AppState& State;
+    Dialogs& Dlg;
+};
+
+} // namespace vortan

@@ -1,0 +1,110 @@
+// Dump lines of the four sources: their format, their extent and their errors.
+#include "../storage/SimBox.h"
+#include "image/MemRout.h"
+#include "viewer/DumpText.h"
+#include "viewer/ShRom.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vortan {
+namespace {
+
+using test::SimBox;
+
+TEST(DumpLine, HexDigitsThenPrintableCharacters) {
+    int32_t B[16] = {0x41, 0x7F, 0x0A, 0x20, 0x7E, 0x00, 0xFF, 0x80, 0x61, 1, 2, 3, 4, 5, 6, 0x5A};
+    EXPECT_EQ(DumpLine(DumpPrefix(DumpSource::CpuFlash, 0x200), B),
+              "  000200      41 7F 0A 20 7E 00 FF 80 61 01 02 03 04 05 06 5A    A.. ~...a......Z");
+    EXPECT_EQ(DumpPrefix(DumpSource::BoxRam, 0x30), "  0030      ");
+    EXPECT_EQ(DumpPrefix(DumpSource::BoxRam, 0x12345), "  12345      ");
+    EXPECT_EQ(DumpPrefix(DumpSource::BoxFlash, 0x3FF0, 3), " S3/3FF0   ");
+    EXPECT_EQ(DumpPrefix(DumpSource::File, 0x120), "  000120      ");
+}
+
+TEST(FileDump, RunsFromTheStartToTheLineHoldingTheLastAddress) {
+    struct Case {
+        int32_t Stop, Adr;
+        std::vector<const char*> Prefixes;
+    };
+    const Case CASES[] = {
+        {0x12F, 0x100, {"  000100", "  000110", "  000120"}},
+        {0x0FF, 0x100, {"  000100"}},
+        {0x100, 0x100, {"  000100"}},
+    };
+    auto Mem = std::make_unique<MemImage>();
+    for (const Case& C : CASES) {
+        Mem->MemStopAdr = C.Stop;
+        FileDump D(*Mem, C.Adr);
+        ASSERT_EQ(D.LineCount(), 3 + static_cast<int64_t>(C.Prefixes.size()));
+        EXPECT_EQ(D.Line(1), "  Adresse   Intel-HEX Daten der Datei");
+        for (std::size_t I = 0; I < C.Prefixes.size(); ++I)
+            EXPECT_EQ(D.Line(3 + static_cast<int64_t>(I)).substr(0, 8), C.Prefixes[I]);
+    }
+}
+
+TEST(FileDump, KeepsTheImageAsItWasAtTheDump) {
+    auto Mem = std::make_unique<MemImage>();
+    Mem->InitMemRout();
+    Mem->WriteByte(MAXRAMMEM, 0x41);
+    FileDump D(*Mem, 0);
+    EXPECT_EQ(D.LineCount(), 3 + (MAXRAMMEM + 1) / 16);
+    Mem->WriteByte(MAXRAMMEM, 0x42);
+    EXPECT_EQ(D.Line(D.LineCount() - 1),
+              "  FFFFF0      FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 41    ...............A");
+}
+
+TEST(BoxDumps, TargetFlashFrom200hAndBoxRam) {
+    SimBox B;
+    ASSERT_TRUE(B.P.TestProgrammerReady());
+    B.Box().Target().Flash()[0x200] = 0x41;
+    B.Box().Application().Ram()[0x105] = 0x42;
+    const BoxDump Rom = ShowRom(B.P, 0x200);
+    ASSERT_EQ(Rom.Text.Lines.size(), 19u);
+    EXPECT_EQ(Rom.Text.Lines[1], "  Adresse   AVR-Daten");
+    EXPECT_EQ(Rom.Text.Lines[3].substr(0, 20), "  000200      41 FF ");
+    EXPECT_EQ(Rom.Text.Lines[18].substr(0, 14), "  0002F0      ");
+
+    int32_t Adr = 0x100;
+    const BoxDump Ram = ShowRam(B.P, Adr);
+    EXPECT_EQ(Adr, 0x200);
+    ASSERT_EQ(Ram.Text.Lines.size(), 19u);
+    EXPECT_EQ(Ram.Text.Lines[1], "  Adresse   VORTAN-RAM Daten");
+    EXPECT_EQ(Ram.Text.Lines[3].substr(0, 29), "  0100      00 00 00 00 00 42");
+    EXPECT_TRUE(Rom.Error.empty() && Ram.Error.empty());
+}
+
+TEST(BoxDumps, FlashSectorIn1024Lines) {
+    SimBox B;
+    ASSERT_TRUE(B.P.TestProgrammerReady());
+    B.Box().Storage().Sector(3)[0x3FFF] = 0x5A;
+    const BoxDump D = ShowFlash(B.P, 3);
+    EXPECT_TRUE(D.Error.empty());
+    ASSERT_EQ(D.Text.Lines.size(), 3u + 1024u);
+    EXPECT_EQ(D.Text.Lines[1], "  Adresse   VORTAN-Flash Daten");
+    EXPECT_EQ(D.Text.Lines[3].substr(0, 11), " S3/0000   ");
+    EXPECT_EQ(D.Text.Lines.back(),
+              " S3/3FF0   FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 5A    ...............Z");
+}
+
+TEST(BoxDumps, FlashErrorsKeepOrEndTheText) {
+    // Silent from the start: the reset for reading fails and the old text stays.
+    sim::SimOptions Silent;
+    Silent.Faults.SilentAfterBytes = 0;
+    SimBox Mute(Silent);
+    const BoxDump None = ShowFlash(Mute.P, 0);
+    EXPECT_FALSE(None.Replaced);
+    EXPECT_EQ(None.Error, "Keine Verbindung zum VORTAN");
+
+    // Silent after ten lines: reset (1 byte), select (2), 20 read commands.
+    sim::SimOptions Late;
+    Late.Faults.SilentAfterBytes = 1 + 2 + 20;
+    SimBox Box(Late);
+    const BoxDump Part = ShowFlash(Box.P, 0);
+    EXPECT_TRUE(Part.Replaced);
+    EXPECT_EQ(Part.Error, "Keine Daten erhalten");
+    EXPECT_EQ(Part.Text.Lines.size(), 3u + 10u);
+}
+
+} // namespace
+} // namespace vortan
