@@ -1,23 +1,28 @@
 #pragma once
 // Everything the application works on, created once by main (and by each test for itself).
+// The port layer itself lives with whoever built its devices; the state only uses it.
 
 #include <filesystem>
 
 #include "config/CoTypVar.h"
 #include "config/ProgramFolder.h"
 #include "image/MemRout.h"
+#include "port/ComRt.h"
+#include "protocol/Progrout.h"
 
 namespace vortan {
 
 struct AppState {
-    explicit AppState(ProgramFolder Folder, std::filesystem::path MarkerFile = "kq.txt")
-        : Folder(std::move(Folder)), MarkerFile(std::move(MarkerFile)) {}
+    AppState(ProgramFolder Folder, ComRt& Com, std::filesystem::path MarkerFile = "kq.txt")
+        : Folder(std::move(Folder)), MarkerFile(std::move(MarkerFile)), Com(Com) {}
 
     ProgramFolder Folder;
     // Shows the service menus while it exists; a bare name is looked up in the working directory.
     std::filesystem::path MarkerFile;
     MemImage Mem;
     Settings Set;
+    ComRt& Com;
+    Progrout Prog{Com, Set};
 };
 
 } // namespace vortan

@@ -11,6 +11,7 @@
 #include "config/SettingsFile.h"
 #include "formats/FileText.h"
 #include "formats/RWFiles.h"
+#include "port/ComRt.h"
 
 namespace vortan {
 namespace {
@@ -49,8 +50,10 @@ void TFMain::ConnectHandlers() {
 }
 
 void TFMain::FormCreate() {
+    State.Com.CreateCom();
     LoadDefaultData(State.Set, State.Folder);
     State.Set.Baud = 115200;
+    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
     StatusMsg->clear();
     State.Mem.InitMemRout();
     if (std::string_view(State.Set.AktFileName) > std::string_view(" ")) {
@@ -60,6 +63,7 @@ void TFMain::FormCreate() {
         else ShSigInfo();
     }
     SetLanguage(State.Set.Language);
+    for (int P = 0; P < PORT_ITEM_COUNT; ++P) SerItems[P]->setText(QString::fromStdString(GetPortName(P + 1)));
 }
 
 void TFMain::FormActivate() {
@@ -68,6 +72,15 @@ void TFMain::FormActivate() {
     std::error_code Ec;
     ShowServiceItems(std::filesystem::exists(State.MarkerFile, Ec));
     QCoreApplication::processEvents();
+    // Opened first, so that a box on a COM port closed by the last command is found.
+    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
+    if (State.Prog.TestProgrammerReady()) {
+        State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
+        State.Prog.InitProgMode();
+        StatusMsg->setText(LKorr("Bereit"));
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+    State.Com.CloseCom();
     RefreshInfo();
     Activating = false;
 }
@@ -77,6 +90,7 @@ void TFMain::FormCloseQuery() {
         Dlg.Message(this, MsgIcon::Warning,
                     QString::fromStdString(Msg(State.Set.Language, "The settings could not be saved.",
                                                "Die Einstellungen konnten nicht gespeichert werden.")));
+    State.Com.DestroyCom();
 }
 
 bool TFMain::event(QEvent* E) {

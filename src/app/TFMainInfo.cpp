@@ -6,6 +6,7 @@
 #include "app/TFMain.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
+#include "port/ComRt.h"
 
 namespace vortan {
 namespace {
@@ -60,6 +61,10 @@ void TFMain::RefreshInfo() {
     MemSize->setText(QString::number(State.Mem.MemStopAdr) + QStringLiteral(" Bytes"));
     FuseSetting->setText(FuseText(S));
     LSDataInfo->setText(QString::fromStdString(D.DataInfo));
+    MSelPort->menuAction()->setEnabled(!State.Com.D2XXAkt);
+    LPortInfo->setText(State.Com.D2XXAkt ? QStringLiteral("USB <--> VORTAN")
+                                         : QString::fromStdString(GetPortName(S.AktPort)) +
+                                               QStringLiteral("      %1 Baud").arg(S.Baud));
     ShowProgrammer();
     // MemStopAdr is the highest address held, so an image ending at the flash size already overflows.
     const bool Filled = State.Mem.MemStartAdr != NO_START_ADR;

@@ -7,12 +7,18 @@
 #include "app/AppWindows.h"
 #include "app/Dialogs.h"
 #include "app/TFMain.h"
+#include "config/PersistFiles.h"
+#include "port/backends/PortStack.h"
 
 int main(int argc, char** argv) {
     QApplication App(argc, argv);
     QApplication::setWindowIcon(vortan::MakeAppIcon());
 
-    vortan::AppState State(vortan::ProgramFolder{QCoreApplication::applicationDirPath().toStdString()});
+    const vortan::ProgramFolder Folder{QCoreApplication::applicationDirPath().toStdString()};
+    vortan::PortStack Port(Folder, [Folder](const std::string& Txt, int32_t Data) {
+        vortan::AppendLogFile(Folder, Txt, Data);
+    });
+    vortan::AppState State(Folder, Port.Com);
     vortan::QtDialogs Dlg;
     vortan::AppWindows Windows(State, Dlg);
 

@@ -14,26 +14,47 @@
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "config/SettingsFile.h"
+#include "port/ComRt.h"
+#include "port/FakeFtdiDriver.h"
+#include "sim/SimLink.h"
 
 namespace vortan {
 
 class AppFixture : public ::testing::Test {
 protected:
     QTemporaryDir Dir;
-    std::unique_ptr<AppState> State =
-        std::make_unique<AppState>(ProgramFolder{Dir.path().toStdString()}, Dir.filePath("kq.txt").toStdString());
+    ProgramFolder Folder{Dir.path().toStdString()};
     ScriptedDialogs Dlg;
+
+    // The simulated box on COM1; BoxPresent = false leaves the port without a device.
+    FakeClock Clk;
+    std::unique_ptr<sim::SimLink> Box;
+    bool BoxPresent = false;
+    FakeFtdiDriver Ftdi{Clk};
+    D2XXUnit Usb{Ftdi};
+    ComPortMap Ports{Folder, [this] { return BoxPresent ? std::vector<std::string>{"box"} : std::vector<std::string>{}; }};
+    std::unique_ptr<ComRt> Com;
+
+    std::unique_ptr<AppState> State;
     std::unique_ptr<AppWindows> Win;
 
-    void Start() { Win = std::make_unique<AppWindows>(*State, Dlg); }
+    // Creates the state and all windows; FormCreate runs now.
+    void Start(const sim::SimOptions& BoxOptions = {}) {
+        Win.reset();
+        State.reset();
+        Box = std::make_unique<sim::SimLink>(Clk, BoxOptions);
+        Com = std::make_unique<ComRt>(*Box, Usb, Clk, Ports, [](const std::string&, int32_t) {});
+        State = std::make_unique<AppState>(Folder, *Com, Dir.filePath("kq.txt").toStdString());
+        Win = std::make_unique<AppWindows>(*State, Dlg);
+    }
     TFMain& Main() { return *Win->FMain; }
 
     // Writes a settings file whose values differ from the defaults only where Change says.
     template <typename F> void StoreSettings(F Change) {
         Settings S;
-        LoadDefaultData(S, State->Folder);
+        LoadDefaultData(S, Folder);
         Change(S);
-        ASSERT_TRUE(SaveDefaultData(S, State->Folder));
+        ASSERT_TRUE(SaveDefaultData(S, Folder));
     }
 
     std::string Path(const char* Name) const { return Dir.filePath(Name).toStdString(); }

@@ -62,7 +62,7 @@ TEST_F(FileCommandsTest, OpenRestoresFormatProcessorAndFusesRememberedForTheFile
     Known.FuseLow = 0xE1;
     Known.FuseHigh = 0xD9;
     Known.FuseExt = 0xFF;
-    ASSERT_TRUE(SetProzFileAss(Known, State->Folder));
+    ASSERT_TRUE(SetProzFileAss(Known, Folder));
 
     State->Set.FileFormat = BinFile;
     Answer(File);

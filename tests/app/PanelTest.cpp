@@ -121,3 +121,52 @@ TEST_F(PanelTest, ImageLargerThanTheProcessorIsReportedInTheChosenLanguage) {
 
 } // namespace
 } // namespace vortan
+
+namespace vortan {
+namespace {
+
+TEST_F(AppFixture, ActivationIdentifiesTheBoxAndClosesThePort) {
+    struct Case {
+        const char* Name;
+        bool Present;
+        sim::SimOptions Box;
+        const char* ProgTyp;
+        bool MenusEnabled;
+        const char* Status;
+    };
+    sim::SimOptions Fw24, Fw25, Bootloader;
+    Fw24.FirmwareVersion = 24;
+    Fw25.FirmwareVersion = 25;
+    Fw25.StorageCode = 38;
+    Bootloader.StartInBootloader = true;
+    const Case CASES[] = {
+        {"no box", false, {}, "???", true, ""},
+        {"firmware 24", true, Fw24, " Update Vortan. on Vers.>=25 / Akt.Vers.: 24 ", false, "Bereit"},
+        {"firmware 25", true, Fw25, "Vortan. / 2 MByte / Vers.: 25", true, "Bereit"},
+        {"bootloader", true, Bootloader, "???", true, "Bereit"},
+    };
+    for (const Case& C : CASES) {
+        SCOPED_TRACE(C.Name);
+        BoxPresent = C.Present;
+        Start(C.Box);
+        Main().FormActivate();
+        EXPECT_EQ(Main().LSProgTyp->text(), C.ProgTyp);
+        // Hidden service menus also report disabled, so the always-shown one tells.
+        EXPECT_EQ(Main().MI_DataInFlash->menuAction()->isEnabled(), C.MenusEnabled);
+        EXPECT_EQ(Main().StatusMsg->text(), C.Status);
+        EXPECT_FALSE(Com->CpOpen);
+        EXPECT_EQ(Main().LPortInfo->text(), "COM1      115200 Baud");
+        EXPECT_TRUE(Main().MSelPort->menuAction()->isEnabled());
+    }
+}
+
+TEST_F(AppFixture, PortItemsAreNamedAfterTheirPorts) {
+    Start();
+    for (int P = 0; P < PORT_ITEM_COUNT; ++P) {
+        EXPECT_EQ(Main().SerItems[P]->objectName(), QStringLiteral("SER%1").arg(P + 1));
+        EXPECT_EQ(Main().SerItems[P]->text(), QStringLiteral("COM%1").arg(P + 1));
+    }
+}
+
+} // namespace
+} // namespace vortan

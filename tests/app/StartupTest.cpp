@@ -145,7 +145,7 @@ TEST_F(AppFixture, ClosingTheWindowWritesTheSettings) {
     Main().FileTypItems[MotS1]->trigger();
     Main().close();
     Settings Saved;
-    LoadDefaultData(Saved, State->Folder);
+    LoadDefaultData(Saved, Folder);
     EXPECT_EQ(Saved.Language, ENGLISH);
     EXPECT_EQ(Saved.FileFormat, MotS1);
     EXPECT_TRUE(Dlg.Log.empty());
