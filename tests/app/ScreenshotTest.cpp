@@ -19,15 +19,21 @@ protected:
     void SetUp() override {
         QFile Marker(Dir.filePath("kq.txt"));
         ASSERT_TRUE(Marker.open(QIODevice::WriteOnly));
-        Start();
         QDir().mkpath(VORTAN_SCREENSHOT_DIR);
-        // The longest texts each row can get.
+        BoxPresent = true;
+    }
+
+    // A loaded image and the longest texts the other rows can get.
+    void StartWithBox(const sim::SimOptions& Box) {
+        StoreSettings([](Settings& S) { S.AktPort = 10; });
+        QFile Map(Dir.filePath("ComPorts.txt"));
+        ASSERT_TRUE(Map.open(QIODevice::WriteOnly));
+        Map.write("COM10=box\n");
+        Map.close();
+        Start(Box);
         Settings& S = State->Set;
         S.AktFileName = "/home/technician/firmware/releases/dimmer-controller-v2.hex";
         S.ProzTyp = ATMEGA128;
-        S.AktPort = 10;
-        S.ProgrTyp = VORTAN_ID;
-        S.PgVers = 24;
         State->Mem.WriteByte(0x1FFFF, 0);
         State->Mem.Desc.DataInfo = "Dimmer-Controller 24 Kanal  V12.34";
     }
@@ -56,7 +62,19 @@ protected:
 };
 
 TEST_F(ScreenshotTest, MainWindowInBothLanguages) {
+    StartWithBox({});
     for (const char* Name : {"main-de", "main-en"}) {
+        Main().FormActivate();
+        Snap(Main(), Name);
+        Main().DeutschEnglish1->trigger();
+    }
+}
+
+TEST_F(ScreenshotTest, MainWindowWithTheLongestRowsInBothLanguages) {
+    sim::SimOptions OldBox;
+    OldBox.FirmwareVersion = 24;
+    StartWithBox(OldBox);
+    for (const char* Name : {"main-old-box-de", "main-old-box-en"}) {
         Main().FormActivate();
         Main().StatusMsg->setText(Main().LKorr("Keine Signatur --> Nicht programmierbar !!!"));
         Snap(Main(), Name);
@@ -65,6 +83,7 @@ TEST_F(ScreenshotTest, MainWindowInBothLanguages) {
 }
 
 TEST_F(ScreenshotTest, HelpWindowsInBothLanguages) {
+    Start();
     for (int32_t Lang : {DEUTSCH, ENGLISH}) {
         const QString Suffix = Lang == DEUTSCH ? "de" : "en";
         Win->HelpProgKabel->SetLanguage(Lang);
