@@ -11,6 +11,10 @@ class TFMain;
 class THelpProgKabel;
 class TFCopyRight;
 class TFHlpProgSig;
+class TVerifyAvr;
+class TProgAvr;
+class TFReadAvr;
+class DeviceCommands;
 
 class AppWindows {
 public:
@@ -21,9 +25,13 @@ public:
 
     // The other windows are children of the main window and go with it.
     TFMain* FMain;
+    TVerifyAvr* VerifyAvr;
+    TProgAvr* ProgAvr;
     THelpProgKabel* HelpProgKabel;
     TFCopyRight* FCopyRight;
+    TFReadAvr* FReadAvr;
     TFHlpProgSig* FHlpProgSig;
+    DeviceCommands* Device;
 
     void Kabelbelegung1Click();
     void MHlpSigClick();
