@@ -97,8 +97,8 @@ TEST_F(ProgFixture, ByteWriteThatDoesNotReadBackFailsBothAttempts) {
     Start();
     S.ProzTyp = AT90S8515;
     FillImage(100);
-    // A write-locked classic part keeps its old contents.
-    Target().WriteClassicLock(0xF9);
+    // Without an erase, bits already cleared stay cleared.
+    std::fill(Target().Flash().begin(), Target().Flash().end(), 0x00);
     RecordingView V;
     ProgChoices C = NO_RELOAD;
     C.Erase = false;
