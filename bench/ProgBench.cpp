@@ -78,16 +78,19 @@ template <typename Now, typename Bytes> Result Measure(AvrJob& J, Now NowS, Byte
     return R;
 }
 
-double Wire(int64_t Bytes) { return static_cast<double>(Bytes) * 10.0 / 115200.0; }
+double Wire(int64_t Bytes) {
+    return static_cast<double>(Bytes) * 10.0 / 115200.0;
+}
 
 void Print(const char* Name, const Result& R) {
     if (!R.Ok) {
         std::printf("%-22s failed: %s\n", Name, R.Last.c_str());
         return;
     }
-    std::printf("%-22s write %7.2f s (wire %6.2f s, x%5.2f)  verify %7.2f s (wire %6.2f s, x%5.2f)  run %7.2f s\n",
-                Name, R.Write.Seconds, Wire(R.Write.Bytes), R.Write.Seconds / Wire(R.Write.Bytes), R.Verify.Seconds,
-                Wire(R.Verify.Bytes), R.Verify.Seconds / Wire(R.Verify.Bytes), R.Total.Seconds);
+    std::printf(
+        "%-22s write %7.2f s (wire %6.2f s, x%5.2f)  verify %7.2f s (wire %6.2f s, x%5.2f)  run %7.2f s\n",
+        Name, R.Write.Seconds, Wire(R.Write.Bytes), R.Write.Seconds / Wire(R.Write.Bytes), R.Verify.Seconds,
+        Wire(R.Verify.Bytes), R.Verify.Seconds / Wire(R.Verify.Bytes), R.Total.Seconds);
 }
 
 Result OverPty(const std::string& Sim) {
@@ -151,8 +154,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     using namespace vortan::bench;
-    std::printf("32 KiB ATmega32 image: erase, page write, verify (times per phase; wire = 10 bit times per byte\n"
-                "exchanged at 115200 baud; avrdude with an STK500 for 32 KiB: 12.3 s write, 11.3 s verify)\n");
+    std::printf(
+        "32 KiB ATmega32 image: erase, page write, verify (times per phase; wire = 10 bit times per byte\n"
+        "exchanged at 115200 baud; avrdude with an STK500 for 32 KiB: 12.3 s write, 11.3 s verify)\n");
     const Result Pty = OverPty(argv[2]);
     Print("pty, QSerialPort", Pty);
     Print("USB model, 16 ms timer", OverUsbModel(16));

@@ -6,6 +6,8 @@
 
 namespace vortan {
 
-int32_t ProgStopAdr(const AvrJob& J) { return std::min(GetProzSizeInByte(J.S.ProzTyp) - 1, J.Mem.MemStopAdr); }
+int32_t ProgStopAdr(const AvrJob& J) {
+    return std::min(GetProzSizeInByte(J.S.ProzTyp) - 1, J.Mem.MemStopAdr);
+}
 
 } // namespace vortan

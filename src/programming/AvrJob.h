@@ -24,7 +24,7 @@ struct AvrJob {
 // The programming window as the run sees it: besides status and progress, the cancel
 // button that shows only while the image is written, error boxes and the target data.
 class ProgView : public Progress {
-public:
+  public:
     virtual void ShowCancel(bool Visible) = 0;
     virtual void ErrorBox(const std::string& Text) = 0;
     // A failed reload: the loader's own message, on a red status line.

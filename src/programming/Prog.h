@@ -22,7 +22,9 @@ struct ProgChoices {
 // once from address 0 on a reopened link, unless the user cancelled.
 bool ProgAtMega(AvrJob& J, ProgView& V);
 // The ATtiny parts program exactly like the ATmega parts.
-inline bool ProgTiny(AvrJob& J, ProgView& V) { return ProgAtMega(J, V); }
+inline bool ProgTiny(AvrJob& J, ProgView& V) {
+    return ProgAtMega(J, V);
+}
 bool ProgAt90Sxxxx(AvrJob& J, ProgView& V);
 
 // The run of the start button: identify, programming mode, quick list, reload, erase, write,

@@ -15,7 +15,7 @@ namespace {
 constexpr uint16_t STEP_PAUSE_MS = 100;
 
 class Run {
-public:
+  public:
     Run(AvrJob& J, const ProgChoices& C, ProgView& V) : J(J), C(C), V(V) {}
 
     bool Go() {
@@ -26,7 +26,7 @@ public:
         return Ok;
     }
 
-private:
+  private:
     std::string T(std::string_view German) const { return ProgLKorr(J.S.Language, German); }
 
     void Say(std::string_view German, bool IsError = false) {
@@ -45,7 +45,8 @@ private:
             return false;
         }
         SetAktFileInQuickList(J.S);
-        if (C.ReloadFile && std::string_view(J.S.AktFileName) > std::string_view(" ") && !Reload()) return false;
+        if (C.ReloadFile && std::string_view(J.S.AktFileName) > std::string_view(" ") && !Reload())
+            return false;
         J.Prog.SetProgLed(WRLED);
         if (C.Erase) {
             Say("Prozessor löschen !!!");
@@ -113,7 +114,9 @@ private:
 
 } // namespace
 
-bool RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V) { return Run(J, C, V).Go(); }
+bool RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V) {
+    return Run(J, C, V).Go();
+}
 
 bool ResetPulse(AvrJob& J) {
     J.Com.OpenCom(J.S.AktPort, J.S.Baud);

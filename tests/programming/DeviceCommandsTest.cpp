@@ -1,10 +1,11 @@
 // The main menu's device commands against the in-process simulated box.
-#include <QAction>
-#include <QLabel>
+#include "programming/ui/DeviceCommands.h"
 
 #include "app/AppFixture.h"
 #include "config/Catalogue.h"
-#include "programming/ui/DeviceCommands.h"
+
+#include <QAction>
+#include <QLabel>
 
 namespace vortan {
 namespace {

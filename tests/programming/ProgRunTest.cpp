@@ -13,7 +13,8 @@
 namespace vortan::test {
 namespace {
 
-const ProgChoices NO_RELOAD{.ReloadFile = false, .Erase = true, .Verify = true, .SetLock = false, .Reset = true};
+const ProgChoices NO_RELOAD{
+    .ReloadFile = false, .Erase = true, .Verify = true, .SetLock = false, .Reset = true};
 
 struct WriteCase {
     const char* Name;
@@ -131,7 +132,8 @@ TEST_P(ProgRefusal, ShowsTheErrorBoxAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, ProgRefusal,
                          ::testing::Values(RefusalCase{"NoBox", false, -1, "Programmer not ready"},
-                                           RefusalCase{"SilentTarget", true, 0, "Connection to AVR not ready"}),
+                                           RefusalCase{"SilentTarget", true, 0,
+                                                       "Connection to AVR not ready"}),
                          [](const auto& I) { return std::string(I.param.Name); });
 
 TEST_F(ProgFixture, ReloadTakesProcessorAndFusesFromTheDescriptor) {

@@ -27,9 +27,10 @@ std::string Shell(const std::string& Cmd, bool& Ok) {
 TEST_F(SimWindows, ProgrammedAtmega328RunsItsProgramInSimavr) {
     const std::string D = Folder.Dir.string();
     bool Ok = false;
-    Shell("avr-gcc -mmcu=atmega328p -Os -o " + D + "/hello.elf " VORTAN_AVR_SOURCE " && avr-objcopy -O binary " + D +
-            "/hello.elf " + D + "/hello.bin",
-        Ok);
+    Shell("avr-gcc -mmcu=atmega328p -Os -o " + D +
+              "/hello.elf " VORTAN_AVR_SOURCE " && avr-objcopy -O binary " + D + "/hello.elf " + D +
+              "/hello.bin",
+          Ok);
     ASSERT_TRUE(Ok) << "avr-gcc and avr-objcopy (gcc-avr, avr-libc) are needed";
     std::ifstream In(D + "/hello.bin", std::ios::binary);
     const std::string Code{std::istreambuf_iterator<char>(In), {}};
@@ -44,9 +45,10 @@ TEST_F(SimWindows, ProgrammedAtmega328RunsItsProgramInSimavr) {
     std::ofstream(D + "/flash.bin", std::ios::binary) << Flash;
     // The whole 32 KiB, so the run starts from exactly what the chip holds; simavr prints
     // the UART on its standard error.
-    const std::string Out = Shell("avr-objcopy -I binary -O ihex " + D + "/flash.bin " + D +
-                                    "/flash.hex && timeout 20 simavr -m atmega328p -f 16000000 " + D + "/flash.hex 2>&1",
-                                Ok);
+    const std::string Out =
+        Shell("avr-objcopy -I binary -O ihex " + D + "/flash.bin " + D +
+                  "/flash.hex && timeout 20 simavr -m atmega328p -f 16000000 " + D + "/flash.hex 2>&1",
+              Ok);
     ASSERT_TRUE(Ok) << Out;
     EXPECT_NE(Out.find("VORTAN programmed this chip"), std::string::npos) << Out;
 }

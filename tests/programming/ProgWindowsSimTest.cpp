@@ -108,7 +108,8 @@ TEST_P(ProgramRefused, ShowsOneErrorBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ProgramRefused,
-    ::testing::Values(RefusedCase{"SilentTarget", {"--target", "23", "--silent-target", "0"},
+    ::testing::Values(RefusedCase{"SilentTarget",
+                                  {"--target", "23", "--silent-target", "0"},
                                   "Keine Verbindung um AVR-Prozessor"},
                       RefusedCase{"NoBox", {}, "Keine Verbindung zum Programmer --> COM-Port pruefen"}),
     [](const auto& I) { return std::string(I.param.Name); });

@@ -2,20 +2,6 @@
 // The real windows on the offscreen platform, talking to vortan-sim over a pty through the
 // production serial device: COM1 in the program folder's ComPorts.txt is the simulator.
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
 #include "app/AppState.h"
@@ -27,6 +13,19 @@
 #include "programming/ui/TFReadAvr.h"
 #include "programming/ui/TProgAvr.h"
 #include "programming/ui/TVerifyAvr.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace vortan::test {
 
@@ -42,7 +41,8 @@ class SimWindows : public ::testing::Test {
             Args.push_back(DumpDir());
             ASSERT_TRUE(Sim.Start(VORTAN_SIM_EXE, Args));
         } else {
-            std::ofstream(Folder.File("ComPorts.txt")) << "COM1=" << Folder.File("no-such-tty").string() << "\n";
+            std::ofstream(Folder.File("ComPorts.txt"))
+                << "COM1=" << Folder.File("no-such-tty").string() << "\n";
         }
         Port = std::make_unique<PortStack>(Folder, nullptr);
         State = std::make_unique<AppState>(Folder, Port->Com, Folder.File("kq.txt").string());

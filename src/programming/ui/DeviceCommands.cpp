@@ -1,15 +1,15 @@
 #include "programming/ui/DeviceCommands.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QMenu>
-
 #include "app/TFMain.h"
 #include "config/PersistFiles.h"
 #include "programming/ui/TFReadAvr.h"
 #include "programming/ui/TProgAvr.h"
 #include "programming/ui/TVerifyAvr.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
 
 namespace vortan {
 namespace {
@@ -48,11 +48,16 @@ DeviceCommands::DeviceCommands(TFMain& Main, TVerifyAvr& VerifyAvr, TProgAvr& Pr
     Main.SetLanguage(Main.State.Set.Language);
 }
 
-void DeviceCommands::Open() { Main.State.Com.OpenCom(Main.State.Set.AktPort, Main.State.Set.Baud); }
-void DeviceCommands::Close() { Main.State.Com.CloseCom(); }
+void DeviceCommands::Open() {
+    Main.State.Com.OpenCom(Main.State.Set.AktPort, Main.State.Set.Baud);
+}
+void DeviceCommands::Close() {
+    Main.State.Com.CloseCom();
+}
 
 void DeviceCommands::NoConnection() {
-    Main.Dlg.Message(&Main, MsgIcon::Error, Main.LKorr("Keine Verbindung zum Programmer --> COM-Port pruefen"));
+    Main.Dlg.Message(&Main, MsgIcon::Error,
+                     Main.LKorr("Keine Verbindung zum Programmer --> COM-Port pruefen"));
 }
 
 bool DeviceCommands::RefuseEmptyImage() {
@@ -94,8 +99,10 @@ void DeviceCommands::Verbindungprfen1Click() {
         Main.StatusMsg->setText(Main.LKorr(Ready ? "Bereit" : "Nicht bereit"));
     }
     Main.RefreshInfo();
-    if (Ready) Main.Dlg.Message(&Main, MsgIcon::Information, Main.LKorr("Programmer ist bereit"));
-    else Main.Dlg.Message(&Main, MsgIcon::Error, Main.LKorr("Programmer nicht erkannt"));
+    if (Ready)
+        Main.Dlg.Message(&Main, MsgIcon::Information, Main.LKorr("Programmer ist bereit"));
+    else
+        Main.Dlg.Message(&Main, MsgIcon::Error, Main.LKorr("Programmer nicht erkannt"));
     Close();
 }
 
@@ -123,7 +130,8 @@ void DeviceCommands::LockBitssetzten1Click() {
         P.SetProgLed(LOOKLED);
         if (P.InitProgMode()) {
             P.ProgAvrLock(MENU_LOCK_BITS);
-            Main.Dlg.Message(&Main, MsgIcon::Information, Main.LKorr("Lock-Bits des AVR-Prozessors wurden gesetzt !!!"));
+            Main.Dlg.Message(&Main, MsgIcon::Information,
+                             Main.LKorr("Lock-Bits des AVR-Prozessors wurden gesetzt !!!"));
             P.SetProgLed(LEDOFF);
         }
     } else {
@@ -155,16 +163,20 @@ void DeviceCommands::Prfen1Click() {
     Main.StatusMsg->clear();
     if (RefuseEmptyImage()) return;
     Open();
-    if (Main.State.Prog.TestProgrammerReady()) VerifyAvr.exec();
-    else NoConnection();
+    if (Main.State.Prog.TestProgrammerReady())
+        VerifyAvr.exec();
+    else
+        NoConnection();
     Close();
 }
 
 void DeviceCommands::Einlesen1Click() {
     Main.StatusMsg->clear();
     Open();
-    if (Main.State.Prog.TestProgrammerReady()) FReadAvr.exec();
-    else NoConnection();
+    if (Main.State.Prog.TestProgrammerReady())
+        FReadAvr.exec();
+    else
+        NoConnection();
     Close();
 }
 

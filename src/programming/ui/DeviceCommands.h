@@ -3,8 +3,8 @@
 // with erase, program, compare, lock bits and read back. Each opens the link, identifies the
 // box, does its work directly or through its window, and closes the link again.
 
-#include <cstdint>
 #include <QObject>
+#include <cstdint>
 
 class QAction;
 
@@ -23,7 +23,7 @@ inline constexpr int32_t MIN_DATA_ADR = 10;
 class DeviceCommands : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // Hangs its items into the main window's menus.
     DeviceCommands(TFMain& Main, TVerifyAvr& VerifyAvr, TProgAvr& ProgAvr, TFReadAvr& FReadAvr);
 
@@ -42,7 +42,7 @@ public:
     QAction* LockBitssetzten1 = nullptr;
     QAction* Einlesen1 = nullptr;
 
-private:
+  private:
     void NoConnection();
     // The no-data box when the image holds fewer than MIN_DATA_ADR addresses.
     bool RefuseEmptyImage();

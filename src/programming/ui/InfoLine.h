@@ -1,10 +1,10 @@
 #pragma once
 // The status line and progress bar that the programming, verify and read-back windows share.
 
-#include <QString>
-
 #include "app/AppState.h"
 #include "programming/AvrJob.h"
+
+#include <QString>
 
 class QLabel;
 class QProgressBar;
@@ -23,7 +23,7 @@ void InfoRedBack(QLabel* LInfo);
 
 // A bar and its status line as a Progress; never cancelled.
 class BarProgress final : public Progress {
-public:
+  public:
     BarProgress(QProgressBar* Bar, QLabel* LInfo) : Bar(Bar), LInfo(LInfo) {}
     void Status(const std::string& Text, bool IsError) override;
     void Range(int32_t Min, int32_t Max) override;
@@ -31,7 +31,7 @@ public:
     void ProcessEvents() override;
     bool CancelRequested() override { return false; }
 
-private:
+  private:
     QProgressBar* Bar;
     QLabel* LInfo;
 };

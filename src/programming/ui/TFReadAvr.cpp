@@ -1,12 +1,12 @@
 #include "programming/ui/TFReadAvr.h"
 
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-
 #include "programming/UReadAvr.h"
 #include "programming/ui/CompareForm.h"
 #include "programming/ui/InfoLine.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace vortan {
 
@@ -31,9 +31,10 @@ void TFReadAvr::StartVerifyClick() {
     }
     InfoRedBack(LInfo);
     const QString Adr = QStringLiteral("%1").arg(Missing, 4, 16, QLatin1Char('0')).toUpper();
-    LInfo->setText(State.Set.Language == ENGLISH
-                       ? QStringLiteral("No answer at address %1h --> read stopped !!!").arg(Adr)
-                       : QStringLiteral("Keine Antwort bei Adresse %1h --> Einlesen abgebrochen !!!").arg(Adr));
+    LInfo->setText(
+        State.Set.Language == ENGLISH
+            ? QStringLiteral("No answer at address %1h --> read stopped !!!").arg(Adr)
+            : QStringLiteral("Keine Antwort bei Adresse %1h --> Einlesen abgebrochen !!!").arg(Adr));
 }
 
 } // namespace vortan

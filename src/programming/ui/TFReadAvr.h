@@ -1,9 +1,9 @@
 #pragma once
 // Reads the target's flash into the image.
 
-#include <QDialog>
-
 #include "app/AppState.h"
+
+#include <QDialog>
 
 class QLabel;
 class QProgressBar;
@@ -14,7 +14,7 @@ namespace vortan {
 class TFReadAvr : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     TFReadAvr(AppState& State, QWidget* Parent = nullptr);
 
     void StartVerifyClick();
@@ -24,7 +24,7 @@ public:
     QProgressBar* VerifyBar = nullptr;
     QPushButton* BtnOK = nullptr;
 
-private:
+  private:
     AppState& State;
 };
 

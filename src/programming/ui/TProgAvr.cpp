@@ -1,5 +1,11 @@
 #include "programming/ui/TProgAvr.h"
 
+#include "app/Captions.h"
+#include "config/Catalogue.h"
+#include "programming/Prog.h"
+#include "programming/ProgTexts.h"
+#include "programming/ui/InfoLine.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -8,12 +14,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "app/Captions.h"
-#include "config/Catalogue.h"
-#include "programming/Prog.h"
-#include "programming/ProgTexts.h"
-#include "programming/ui/InfoLine.h"
 
 namespace vortan {
 namespace {
@@ -132,7 +132,9 @@ void TProgAvr::BuildForm() {
     setMinimumWidth(560);
 }
 
-void TProgAvr::SetLanguage(int32_t Lang) { SetCaptions(*this, CAPTIONS, Lang); }
+void TProgAvr::SetLanguage(int32_t Lang) {
+    SetCaptions(*this, CAPTIONS, Lang);
+}
 
 QString TProgAvr::LKorr(const std::string& S) const {
     return QString::fromStdString(ProgLKorr(State.Set.Language, S));
@@ -197,10 +199,18 @@ void TProgAvr::Status(const std::string& Text, bool IsError) {
     LInfo->setText(QString::fromStdString(Text));
 }
 
-void TProgAvr::Range(int32_t Min, int32_t Max) { ProgBar->setRange(Min, std::max(Min, Max)); }
-void TProgAvr::Position(int32_t Pos) { SetBar(ProgBar, Pos); }
-void TProgAvr::ProcessEvents() { QCoreApplication::processEvents(); }
-void TProgAvr::ShowCancel(bool Visible) { BtnProgCancel->setVisible(Visible); }
+void TProgAvr::Range(int32_t Min, int32_t Max) {
+    ProgBar->setRange(Min, std::max(Min, Max));
+}
+void TProgAvr::Position(int32_t Pos) {
+    SetBar(ProgBar, Pos);
+}
+void TProgAvr::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
+void TProgAvr::ShowCancel(bool Visible) {
+    BtnProgCancel->setVisible(Visible);
+}
 
 void TProgAvr::ErrorBox(const std::string& Text) {
     Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Text));

@@ -1,12 +1,12 @@
 #pragma once
 // The programming window: target data, the run's choices, progress and outcome.
 
-#include <cstdint>
-#include <QDialog>
-
 #include "app/AppState.h"
 #include "app/Dialogs.h"
 #include "programming/AvrJob.h"
+
+#include <QDialog>
+#include <cstdint>
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +18,7 @@ namespace vortan {
 class TProgAvr : public QDialog, private ProgView {
     Q_OBJECT
 
-public:
+  public:
     TProgAvr(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
 
     void SetLanguage(int32_t Lang);
@@ -55,11 +55,11 @@ public:
     // link or close the window under it.
     bool Running = false;
 
-protected:
+  protected:
     void showEvent(QShowEvent* E) override;
     void reject() override;
 
-private:
+  private:
     void BuildForm();
     QLabel* AddRow(const char* CaptionName, const char* ValueName, int Row);
 

@@ -1,12 +1,12 @@
 #include "programming/ui/TVerifyAvr.h"
 
+#include "programming/Verify.h"
+#include "programming/ui/CompareForm.h"
+#include "programming/ui/InfoLine.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-
-#include "programming/Verify.h"
-#include "programming/ui/InfoLine.h"
-#include "programming/ui/CompareForm.h"
 
 namespace vortan {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Compares the target's flash with the image.
 
-#include <cstdint>
-#include <QDialog>
-
 #include "app/AppState.h"
+
+#include <QDialog>
+#include <cstdint>
 
 class QLabel;
 class QProgressBar;
@@ -15,7 +15,7 @@ namespace vortan {
 class TVerifyAvr : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     TVerifyAvr(AppState& State, QWidget* Parent = nullptr);
 
     void StartVerifyClick();
@@ -25,10 +25,10 @@ public:
     QProgressBar* VerifyBar = nullptr;
     QPushButton* BtnOK = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* E) override;
 
-private:
+  private:
     AppState& State;
 };
 
