@@ -131,6 +131,7 @@ bool BoxApplication::Execute(int32_t FirmwareVersion, ReplySink& Out) {
         uint8_t Sum = 0;
         for (uint8_t D : Args)
             Sum = static_cast<uint8_t>(Sum + D);
+        if (P.Faults.WrongPageSum()) Sum = static_cast<uint8_t>(Sum + 1);
         TargetReply(Sum, Out);
         break;
     }

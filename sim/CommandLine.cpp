@@ -56,6 +56,7 @@ Line:
 Faults:
   --drop-reply N          the Nth reply byte (from 1) is never sent
   --wrong-echo N[:C]      block writes N .. N+C-1 (from 1; C default 1) get a wrong checksum echo
+  --wrong-page-sum N      the Nth target page load (from 1) echoes a wrong checksum
   --silent-target N       the target stops answering after N replies (0: never answers)
   --silent-after N        the box ignores everything after N received bytes
 
@@ -87,7 +88,8 @@ bool ParseCommandLine(const std::vector<std::string>& Args, ServerOptions& Out, 
         static const char* const WITH_VALUE[] = {
             "--firmware",    "--bootloader-version", "--storage",    "--target",        "--fixture-type",
             "--fixture-cpu", "--fixture-version",    "--baud",       "--com",           "--folder",
-            "--dump",        "--drop-reply",         "--wrong-echo", "--silent-target", "--silent-after"};
+            "--dump",        "--drop-reply",         "--wrong-echo", "--silent-target", "--silent-after",
+            "--wrong-page-sum"};
         if (std::find(std::begin(WITH_VALUE), std::end(WITH_VALUE), A) == std::end(WITH_VALUE)) {
             Error = "unknown option " + A;
             return false;
@@ -134,6 +136,8 @@ bool ParseCommandLine(const std::vector<std::string>& Args, ServerOptions& Out, 
             Ok = Number(V.substr(0, Colon), 1, INT64_MAX, B.Faults.WrongEchoFrom) &&
                  (Colon == std::string::npos ||
                   Number(V.substr(Colon + 1), 1, INT64_MAX, B.Faults.WrongEchoCount));
+        } else if (A == "--wrong-page-sum") {
+            Ok = Number(V, 1, INT64_MAX, B.Faults.WrongPageSumN);
         } else if (A == "--silent-target") {
             Ok = Number(V, 0, INT64_MAX, B.Faults.SilentTargetAfter);
         } else if (A == "--silent-after") {

@@ -15,6 +15,8 @@ class FaultInjector {
     bool PassReply();
     // One block write is being answered; true when its echo must be wrong.
     bool WrongEcho();
+    // One target page load is being answered; true when its checksum must be wrong.
+    bool WrongPageSum();
     // The target is about to answer; false once it has gone silent.
     bool TargetAnswers();
 
@@ -25,6 +27,7 @@ class FaultInjector {
     int64_t Bytes = 0;
     int64_t Replies = 0;
     int64_t Blocks = 0;
+    int64_t PageLoads = 0;
     int64_t TargetReplies = 0;
 };
 

@@ -10,6 +10,7 @@ struct SimFaults {
     int64_t DropReplyN = 0;         // the Nth reply byte (1-based) never leaves the box; 0 = none
     int64_t WrongEchoFrom = 0;      // the Nth block write (1-based) gets a wrong checksum echo; 0 = none
     int64_t WrongEchoCount = 1;     // ... and so do the next Count - 1 block writes
+    int64_t WrongPageSumN = 0;      // the Nth target page load (1-based) echoes a wrong checksum; 0 = none
     int64_t SilentTargetAfter = -1; // the target stops answering after this many replies; -1 = never
     int64_t SilentAfterBytes = -1;  // the box ignores everything after this many bytes; -1 = never
 };

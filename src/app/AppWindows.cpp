@@ -7,6 +7,10 @@
 #include "help/ui/HlpProSig.h"
 #include "help/ui/UCopyright.h"
 #include "patcher/ui/UKestoAddBlData.h"
+#include "programming/ui/DeviceCommands.h"
+#include "programming/ui/TFReadAvr.h"
+#include "programming/ui/TProgAvr.h"
+#include "programming/ui/TVerifyAvr.h"
 #include "storage/ui/TFFlashSave.h"
 #include "update/ui/TFVortan2Update.h"
 #include "update/ui/Vortan2UpdateCommand.h"
@@ -19,11 +23,13 @@
 namespace vortan {
 
 AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
-    : FMain(new TFMain(State, Dlg)), ShowRom(new TShowRom(State, Dlg, FMain)),
-      HelpProgKabel(new THelpProgKabel(FMain)), FFlashSave(new TFFlashSave(State, Dlg, FMain)),
-      FCopyRight(new TFCopyRight(FMain)), FProgOverDMX(new TFProgOverDMX(State, Dlg, FMain)),
+    : FMain(new TFMain(State, Dlg)), VerifyAvr(new TVerifyAvr(State, FMain)), ProgAvr(new TProgAvr(State, Dlg, FMain)),
+      ShowRom(new TShowRom(State, Dlg, FMain)), HelpProgKabel(new THelpProgKabel(FMain)),
+      FFlashSave(new TFFlashSave(State, Dlg, FMain)), FCopyRight(new TFCopyRight(FMain)),
+      FProgOverDMX(new TFProgOverDMX(State, Dlg, FMain)), FReadAvr(new TFReadAvr(State, FMain)),
       F_FaderPult(new TF_FaderPult(State, FMain)), FVortan2Update(new TFVortan2Update(State, Dlg, FMain)),
-      FAddBootDat(new TFAddBootDat(State, Dlg, FMain)), FHlpProgSig(new TFHlpProgSig(FMain)) {
+      FAddBootDat(new TFAddBootDat(State, Dlg, FMain)), FHlpProgSig(new TFHlpProgSig(FMain)),
+      Device(new DeviceCommands(*FMain, *VerifyAvr, *ProgAvr, *FReadAvr)) {
     QObject::connect(FMain->Kabelbelegung1, &QAction::triggered, FMain, [this] { Kabelbelegung1Click(); });
     QObject::connect(FMain->MHlpSig, &QAction::triggered, FMain, [this] { MHlpSigClick(); });
     QObject::connect(FMain->MI_Copyright, &QAction::triggered, FMain, [this] { MI_CopyrightClick(); });

@@ -8,6 +8,10 @@
 namespace vortan {
 
 class TFMain;
+class TVerifyAvr;
+class TProgAvr;
+class TFReadAvr;
+class DeviceCommands;
 class THelpProgKabel;
 class TFCopyRight;
 class TFProgOverDMX;
@@ -27,15 +31,19 @@ class AppWindows {
 
     // The other windows are children of the main window and go with it.
     TFMain* FMain;
+    TVerifyAvr* VerifyAvr;
+    TProgAvr* ProgAvr;
     TShowRom* ShowRom;
     THelpProgKabel* HelpProgKabel;
     TFFlashSave* FFlashSave;
     TFCopyRight* FCopyRight;
     TFProgOverDMX* FProgOverDMX;
+    TFReadAvr* FReadAvr;
     TF_FaderPult* F_FaderPult;
     TFVortan2Update* FVortan2Update;
     TFAddBootDat* FAddBootDat;
     TFHlpProgSig* FHlpProgSig;
+    DeviceCommands* Device;
 
     void Kabelbelegung1Click();
     void MHlpSigClick();

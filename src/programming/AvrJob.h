@@ -1,0 +1,39 @@
+#pragma once
+// What the programming, verify and read-back routines work on, and how a run reports to
+// the window that shows it.
+
+#include "config/CoTypVar.h"
+#include "config/ProgramFolder.h"
+#include "image/MemRout.h"
+#include "port/ComRt.h"
+#include "protocol/Progress.h"
+#include "protocol/Progrout.h"
+
+#include <string>
+
+namespace vortan {
+
+struct AvrJob {
+    ComRt& Com;
+    Progrout& Prog;
+    MemImage& Mem;
+    Settings& S;
+    const ProgramFolder& Folder;
+};
+
+// The programming window as the run sees it: besides status and progress, the cancel
+// button that shows only while the image is written, error boxes and the target data.
+class ProgView : public Progress {
+  public:
+    virtual void ShowCancel(bool Visible) = 0;
+    virtual void ErrorBox(const std::string& Text) = 0;
+    // A failed reload: the loader's own message, on a red status line.
+    virtual void LoadFailed(const std::string& Msg) = 0;
+    // The file, processor and image values changed (after a reload).
+    virtual void ShowAvrData() = 0;
+};
+
+// Highest flash address a run touches: the image's end, but never beyond the part's flash.
+int32_t ProgStopAdr(const AvrJob& J);
+
+} // namespace vortan

@@ -1,0 +1,41 @@
+#pragma once
+// Writing the image into the target: page programming (ATmega, ATtiny) and byte programming
+// (classic AT90S and every other code), and the whole programming run around them.
+
+#include "programming/AvrJob.h"
+
+namespace vortan {
+
+// The lock value a programming run writes; the main menu's lock command uses its own.
+inline constexpr int32_t RUN_LOCK_BITS = 0xFC;
+
+// The check boxes of the programming window.
+struct ProgChoices {
+    bool ReloadFile = true;
+    bool Erase = true;
+    bool Verify = false;
+    bool SetLock = true;
+    bool Reset = true;
+};
+
+// Each returns true when the image was written without error. A failed attempt is repeated
+// once from address 0 on a reopened link, unless the user cancelled.
+bool ProgAtMega(AvrJob& J, ProgView& V);
+// The ATtiny parts program exactly like the ATmega parts.
+inline bool ProgTiny(AvrJob& J, ProgView& V) {
+    return ProgAtMega(J, V);
+}
+bool ProgAt90Sxxxx(AvrJob& J, ProgView& V);
+
+// The run of the start button: identify, programming mode, quick list, reload, erase, write,
+// verify, lock, reset release, history line. The link is opened and closed here.
+// True when the run ended with "Programmieren ohne Fehler beendet !!!".
+bool RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V);
+
+// A reset pulse: programming mode holds the target in reset, then it is let go.
+// False when the target did not enter programming mode. Opens and closes the link.
+bool ResetPulse(AvrJob& J);
+// Stops the target: it stays held in reset until something releases it. Same results.
+bool StopTarget(AvrJob& J);
+
+} // namespace vortan

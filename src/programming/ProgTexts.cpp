@@ -1,0 +1,28 @@
+#include "programming/ProgTexts.h"
+
+#include "config/LangText.h"
+
+namespace vortan {
+namespace {
+
+constexpr TextPair PROG_TEXTS[] = {
+    {"Datei wird neu geladen ....", "Reload file ..."},
+    {"Prozessor löschen !!!", "Erase processor !!!"},
+    {"Programmieren läuft ....", "Program is running ..."},
+    {"Daten prüfen ....", "Compare data ..."},
+    {"Fehler beim Prüfen !!!", "Test error !!!"},
+    {"Lock - Bits gesetzt !!!", "Set lock - bits"},
+    {"Reset freigeben !!!", "Reset off !!!"},
+    {"Programmieren ohne Fehler beendet !!!", "Programming finished with no errors !!!"},
+    {"Fehler beim Programmieren / Progr. abgebrochen !!!", "Programing error / programming canceled !!!"},
+    {"Keine Verbindung um AVR-Prozessor", "Connection to AVR not ready"},
+    {"Keine Verbindung zum Programmer", "Programmer not ready"},
+};
+
+} // namespace
+
+std::string ProgLKorr(int32_t Language, std::string_view S) {
+    return LKorr(PROG_TEXTS, Untranslated::TextMissing, Language, S);
+}
+
+} // namespace vortan

@@ -1,0 +1,58 @@
+#pragma once
+// The main menu's device commands: port choice, connection test, and the "Prog./Lesen" menu
+// with erase, program, compare, lock bits and read back. Each opens the link, identifies the
+// box, does its work directly or through its window, and closes the link again.
+
+#include <QObject>
+#include <cstdint>
+
+class QAction;
+
+namespace vortan {
+
+class TFMain;
+class TProgAvr;
+class TVerifyAvr;
+class TFReadAvr;
+
+// Lock value of the menu command; a programming run writes its own.
+inline constexpr int32_t MENU_LOCK_BITS = 0xE0;
+// Program and compare need at least this many addresses in the image.
+inline constexpr int32_t MIN_DATA_ADR = 10;
+
+class DeviceCommands : public QObject {
+    Q_OBJECT
+
+  public:
+    // Hangs its items into the main window's menus.
+    DeviceCommands(TFMain& Main, TVerifyAvr& VerifyAvr, TProgAvr& ProgAvr, TFReadAvr& FReadAvr);
+
+    void SetComPrt(int32_t Nr);
+    void Verbindungprfen1Click();
+    void Prozessorlschen1Click();
+    void LockBitssetzten1Click();
+    void Programmieren2Click();
+    void Prfen1Click();
+    void Einlesen1Click();
+
+    QAction* Verbindungprfen1 = nullptr;
+    QAction* Prozessorlschen1 = nullptr;
+    QAction* Programmieren2 = nullptr;
+    QAction* Prfen1 = nullptr;
+    QAction* LockBitssetzten1 = nullptr;
+    QAction* Einlesen1 = nullptr;
+
+  private:
+    void NoConnection();
+    // The no-data box when the image holds fewer than MIN_DATA_ADR addresses.
+    bool RefuseEmptyImage();
+    void Open();
+    void Close();
+
+    TFMain& Main;
+    TVerifyAvr& VerifyAvr;
+    TProgAvr& ProgAvr;
+    TFReadAvr& FReadAvr;
+};
+
+} // namespace vortan

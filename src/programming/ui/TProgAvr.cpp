@@ -1,0 +1,224 @@
+#include "programming/ui/TProgAvr.h"
+
+#include "app/Captions.h"
+#include "config/Catalogue.h"
+#include "programming/Prog.h"
+#include "programming/ProgTexts.h"
+#include "programming/ui/InfoLine.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vortan {
+namespace {
+
+constexpr CaptionText CAPTIONS[] = {
+    {"ProgAvr", "AVR Programmieren", "Programming AVR"},
+    {"Label3", "Datei-Name", "File name"},
+    {"Label1", "Prozessor-Typ", "Processor-type"},
+    {"Label10", "Speichergröße", "Size of memory"},
+    {"Label2", "Anz.Datenbytes", "Size of data"},
+    {"Label8", "Daten-Info", "Data-info"},
+    {"CBReloadFile", "Datei neu laden", "Reload file"},
+    {"ChErase", "Proz.löschen", "Erase proc."},
+    {"ChVerify", "Daten prüfen", "Check data"},
+    {"ChSetLock", "Proz.schützen", "Set lock bit"},
+    {"ChReset", "Reset freigeben", "Reset release"},
+    {"BtnProgCancel", "Prog. abbrechen", "Cancel progr."},
+    {"BtnProgAvr", "Programmieren starten", "Start programming"},
+    {"BtnRes", "Reset-Puls", "Reset-puls"},
+    {"BtnResetOn", "AVR stoppen", "AVR deactivate"},
+    {"BtnBeenden", "Beenden", "Exit"},
+};
+
+QCheckBox* Check(QWidget* Parent, const char* Name, bool Ticked) {
+    auto* C = new QCheckBox(Parent);
+    C->setObjectName(Name);
+    C->setChecked(Ticked);
+    return C;
+}
+
+QPushButton* Button(QWidget* Parent, const char* Name) {
+    auto* B = new QPushButton(Parent);
+    B->setObjectName(Name);
+    B->setAutoDefault(false);
+    return B;
+}
+
+// The hourglass while the box works.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+QString ShortProgFileName(const QString& Name) {
+    if (Name.size() <= 30) return Name;
+    return Name.left(10) + QStringLiteral("..\\..") + Name.right(26);
+}
+
+TProgAvr::TProgAvr(AppState& State, Dialogs& Dlg, QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), State(State), Dlg(Dlg) {
+    setObjectName("ProgAvr");
+    BuildForm();
+    SetLanguage(DEUTSCH);
+}
+
+QLabel* TProgAvr::AddRow(const char* CaptionName, const char* ValueName, int Row) {
+    auto* Grid = static_cast<QGridLayout*>(layout()->itemAt(0)->layout());
+    auto* Caption = new QLabel(this);
+    Caption->setObjectName(CaptionName);
+    auto* Value = new QLabel(this);
+    Value->setObjectName(ValueName);
+    Grid->addWidget(Caption, Row, 0);
+    Grid->addWidget(Value, Row, 1);
+    return Value;
+}
+
+void TProgAvr::BuildForm() {
+    auto* Box = new QVBoxLayout(this);
+    Box->addLayout(new QGridLayout);
+    LSFName = AddRow("Label3", "LSFName", 0);
+    LProz = AddRow("Label1", "LProz", 1);
+    LProzSize = AddRow("Label10", "LProzSize", 2);
+    LAnzData = AddRow("Label2", "LAnzData", 3);
+    LSDataInfo = AddRow("Label8", "LSDataInfo", 4);
+
+    auto* Checks = new QHBoxLayout;
+    CBReloadFile = Check(this, "CBReloadFile", true);
+    ChErase = Check(this, "ChErase", true);
+    ChVerify = Check(this, "ChVerify", false);
+    ChSetLock = Check(this, "ChSetLock", true);
+    ChReset = Check(this, "ChReset", true);
+    for (QCheckBox* C : {CBReloadFile, ChErase, ChVerify, ChSetLock, ChReset})
+        Checks->addWidget(C);
+    Box->addLayout(Checks);
+
+    ProgBar = new QProgressBar(this);
+    ProgBar->setObjectName("ProgBar");
+    Box->addWidget(ProgBar);
+    auto* InfoRow = new QHBoxLayout;
+    InfoRow->addWidget(new QLabel(QStringLiteral("Info :"), this));
+    LInfo = new QLabel(this);
+    LInfo->setObjectName("LInfo");
+    InfoRow->addWidget(LInfo, 1);
+    Box->addLayout(InfoRow);
+
+    BtnProgCancel = Button(this, "BtnProgCancel");
+    BtnProgCancel->hide();
+    BtnProgAvr = Button(this, "BtnProgAvr");
+    BtnRes = Button(this, "BtnRes");
+    BtnResetOn = Button(this, "BtnResetOn");
+    BtnBeenden = Button(this, "BtnBeenden");
+    auto* Buttons = new QHBoxLayout;
+    for (QPushButton* B : {BtnProgCancel, BtnProgAvr, BtnRes, BtnResetOn, BtnBeenden})
+        Buttons->addWidget(B);
+    Box->addLayout(Buttons);
+
+    connect(BtnProgAvr, &QPushButton::clicked, this, &TProgAvr::BtnProgAvrClick);
+    connect(BtnProgCancel, &QPushButton::clicked, this, &TProgAvr::BtnProgCancelClick);
+    connect(BtnRes, &QPushButton::clicked, this, &TProgAvr::BtnResClick);
+    connect(BtnResetOn, &QPushButton::clicked, this, &TProgAvr::BtnResetOnClick);
+    connect(BtnBeenden, &QPushButton::clicked, this, [this] {
+        if (!Running) accept();
+    });
+    setMinimumWidth(560);
+}
+
+void TProgAvr::SetLanguage(int32_t Lang) {
+    SetCaptions(*this, CAPTIONS, Lang);
+}
+
+QString TProgAvr::LKorr(const std::string& S) const {
+    return QString::fromStdString(ProgLKorr(State.Set.Language, S));
+}
+
+void TProgAvr::showEvent(QShowEvent* E) {
+    ShowAvrData();
+    QDialog::showEvent(E);
+}
+
+void TProgAvr::ShowAvrData() {
+    const Settings& S = State.Set;
+    const DescriptorValues& D = State.Mem.Desc;
+    LSFName->setText(ShortProgFileName(QString::fromStdString(S.AktFileName)));
+    QString Proz = QString::fromStdString(GetProzName(S.ProzTyp));
+    if (S.ProzTyp == D.ProzNummer) Proz += QStringLiteral("  (FileInfo)");
+    LProz->setText(Proz);
+    LProzSize->setText(QString::number(GetProzSizeInByte(S.ProzTyp)) + QStringLiteral(" Bytes"));
+    LAnzData->setText(QString::number(State.Mem.MemStopAdr) + QStringLiteral(" Bytes"));
+    LSDataInfo->setText(QString::fromStdString(D.DataInfo));
+    LInfo->clear();
+    InfoPlain(LInfo);
+    ProgBar->setValue(0);
+}
+
+void TProgAvr::BtnProgAvrClick() {
+    BtnProgAvr->setEnabled(false);
+    Running = true;
+    ProgEsc = false;
+    InfoPlain(LInfo);
+    {
+        BusyCursor Busy;
+        AvrJob J = JobOf(State);
+        const ProgChoices C{CBReloadFile->isChecked(), ChErase->isChecked(), ChVerify->isChecked(),
+                            ChSetLock->isChecked(), ChReset->isChecked()};
+        RunProgAvr(J, C, *this);
+    }
+    Running = false;
+    BtnProgAvr->setEnabled(true);
+}
+
+void TProgAvr::reject() {
+    if (!Running) QDialog::reject();
+}
+
+void TProgAvr::BtnResClick() {
+    if (Running) return;
+    AvrJob J = JobOf(State);
+    BusyCursor Busy;
+    if (ResetPulse(J)) LInfo->setText(QStringLiteral("AVR --> Reset Puls !!!"));
+}
+
+void TProgAvr::BtnResetOnClick() {
+    if (Running) return;
+    AvrJob J = JobOf(State);
+    BusyCursor Busy;
+    if (StopTarget(J)) LInfo->setText(QStringLiteral("AVR --> gestoppt !!!"));
+}
+
+void TProgAvr::Status(const std::string& Text, bool IsError) {
+    if (IsError) InfoRedText(LInfo);
+    LInfo->setText(QString::fromStdString(Text));
+}
+
+void TProgAvr::Range(int32_t Min, int32_t Max) {
+    ProgBar->setRange(Min, std::max(Min, Max));
+}
+void TProgAvr::Position(int32_t Pos) {
+    SetBar(ProgBar, Pos);
+}
+void TProgAvr::ProcessEvents() {
+    QCoreApplication::processEvents();
+}
+void TProgAvr::ShowCancel(bool Visible) {
+    BtnProgCancel->setVisible(Visible);
+}
+
+void TProgAvr::ErrorBox(const std::string& Text) {
+    Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Text));
+}
+
+void TProgAvr::LoadFailed(const std::string& Msg) {
+    InfoRedBack(LInfo);
+    LInfo->setText(QString::fromStdString(Msg));
+}
+
+} // namespace vortan

@@ -1,0 +1,84 @@
+#pragma once
+// The programming window: target data, the run's choices, progress and outcome.
+
+#include "app/AppState.h"
+#include "app/Dialogs.h"
+#include "programming/AvrJob.h"
+
+#include <QDialog>
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace vortan {
+
+class TProgAvr : public QDialog, private ProgView {
+    Q_OBJECT
+
+  public:
+    TProgAvr(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
+
+    void SetLanguage(int32_t Lang);
+    void ShowAvrData() override;
+    QString LKorr(const std::string& S) const;
+
+    void BtnProgAvrClick();
+    void BtnProgCancelClick() { ProgEsc = true; }
+    void BtnResClick();
+    void BtnResetOnClick();
+
+    QLabel* LSFName = nullptr;
+    QLabel* LProz = nullptr;
+    QLabel* LProzSize = nullptr;
+    QLabel* LAnzData = nullptr;
+    QLabel* LSDataInfo = nullptr;
+    QCheckBox* CBReloadFile = nullptr;
+    QCheckBox* ChErase = nullptr;
+    QCheckBox* ChVerify = nullptr;
+    QCheckBox* ChSetLock = nullptr;
+    QCheckBox* ChReset = nullptr;
+    QProgressBar* ProgBar = nullptr;
+    QLabel* LInfo = nullptr;
+    QPushButton* BtnProgCancel = nullptr;
+    QPushButton* BtnProgAvr = nullptr;
+    QPushButton* BtnRes = nullptr;
+    QPushButton* BtnResetOn = nullptr;
+    QPushButton* BtnBeenden = nullptr;
+
+    // Set by the cancel button, read by the running write.
+    bool ProgEsc = false;
+
+    // While a run is going, the other buttons and Escape do nothing: they would cut the
+    // link or close the window under it.
+    bool Running = false;
+
+  protected:
+    void showEvent(QShowEvent* E) override;
+    void reject() override;
+
+  private:
+    void BuildForm();
+    QLabel* AddRow(const char* CaptionName, const char* ValueName, int Row);
+
+    // The run's view of this window.
+    void Status(const std::string& Text, bool IsError) override;
+    void Range(int32_t Min, int32_t Max) override;
+    void Position(int32_t Pos) override;
+    void ProcessEvents() override;
+    bool CancelRequested() override { return ProgEsc; }
+    void ShowCancel(bool Visible) override;
+    void ErrorBox(const std::string& Text) override;
+    void LoadFailed(const std::string& Msg) override;
+
+    AppState& State;
+    Dialogs& Dlg;
+};
+
+// A file name that fits the window: longer than 30 characters, its first 10, "..\..",
+// and its last 26.
+QString ShortProgFileName(const QString& Name);
+
+} // namespace vortan

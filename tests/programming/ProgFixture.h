@@ -1,0 +1,90 @@
+#pragma once
+// A programming job on the in-process simulated box and a fake clock, and a recorder that
+// stands in for the programming window.
+
+#include "TempDir.h"
+#include "config/Catalogue.h"
+#include "port/FakeFtdiDriver.h"
+#include "programming/AvrJob.h"
+#include "sim/SimLink.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vortan::test {
+
+class RecordingView final : public ProgView {
+  public:
+    void Status(const std::string& Text, bool IsError) override {
+        Statuses.push_back(Text);
+        LastIsError = IsError;
+    }
+    void Range(int32_t, int32_t Max) override { RangeMax = Max; }
+    void Position(int32_t Pos) override {
+        Positions.push_back(Pos);
+        if (CancelAt >= 0 && Pos >= CancelAt) Cancel = true;
+    }
+    void ProcessEvents() override {}
+    bool CancelRequested() override { return Cancel; }
+    void ShowCancel(bool Visible) override { CancelShown.push_back(Visible); }
+    void ErrorBox(const std::string& Text) override { Errors.push_back(Text); }
+    void LoadFailed(const std::string& Msg) override { LoadError = Msg; }
+    void ShowAvrData() override { ++DataShown; }
+
+    std::vector<std::string> Statuses;
+    bool LastIsError = false;
+    int32_t RangeMax = 0;
+    std::vector<int32_t> Positions;
+    std::vector<bool> CancelShown;
+    std::vector<std::string> Errors;
+    std::string LoadError;
+    int DataShown = 0;
+    int32_t CancelAt = -1; // the user presses cancel once the bar reaches this
+    bool Cancel = false;
+};
+
+class ProgFixture : public TempDirTest {
+  protected:
+    // Builds the box and the job; call again after changing Opt.
+    void Start() {
+        Link = std::make_unique<sim::SimLink>(Clk, Opt);
+        Com = std::make_unique<ComRt>(*Link, Usb, Clk, Ports, [](const std::string&, int32_t) {});
+        Com->CreateCom();
+        Prog = std::make_unique<Progrout>(*Com, S);
+        Folder = ProgramFolder{Dir};
+        Job = std::make_unique<AvrJob>(AvrJob{*Com, *Prog, Mem, S, Folder});
+    }
+    void SetUp() override {
+        TempDirTest::SetUp();
+        Mem.InitMemRout();
+        Start();
+    }
+
+    // An image of Count bytes that differs from its neighbours and from the fill value.
+    void FillImage(int32_t Count) {
+        Mem.ClearMem();
+        for (int32_t A = 0; A < Count; ++A)
+            Mem.WriteByte(A, (A * 7 + 3) & 0xFF);
+    }
+    sim::AvrTarget& Target() { return Link->Box().Target(); }
+
+    FakeClock Clk;
+    sim::SimOptions Opt;
+    bool BoxPresent = true;
+    FakeFtdiDriver Ftdi{Clk};
+    D2XXUnit Usb{Ftdi};
+    ComPortMap Ports{ProgramFolder{"no-such-folder"}, [this] {
+                         return BoxPresent ? std::vector<std::string>{"box"} : std::vector<std::string>{};
+                     }};
+    std::unique_ptr<sim::SimLink> Link;
+    std::unique_ptr<ComRt> Com;
+    Settings S;
+    std::unique_ptr<Progrout> Prog;
+    MemImage Mem;
+    ProgramFolder Folder;
+    std::unique_ptr<AvrJob> Job;
+};
+
+} // namespace vortan::test
