@@ -66,11 +66,10 @@ TEST_F(DmxWindowsTest, WindowsAreCreatedInStartUpOrderAndTheMenusHoldTheirItems)
     QStringList Order;
     for (QDialog* D : Main().findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         Order << D->objectName();
-    const qsizetype Dmx = Order.indexOf("FProgOverDMX");
-    ASSERT_GE(Dmx, 0);
-    EXPECT_LT(Order.indexOf("FCopyRight"), Dmx);
-    EXPECT_EQ(Order.indexOf("F_FaderPult"), Dmx + 1);
-    EXPECT_GT(Order.indexOf("FHlpProgSig"), Dmx + 1);
+    // Every window of the program, in the order the main window creates them.
+    EXPECT_EQ(Order, QStringList({"VerifyAvr", "ProgAvr", "ShowRom", "HelpProgKabel", "FFlashSave", "FCopyRight",
+                                  "FProgOverDMX", "FReadAvr", "F_FaderPult", "FVortan2Update", "FAddBootDat",
+                                  "FHlpProgSig"}));
 
     EXPECT_EQ(Main().MI_ProgRead->actions().last()->objectName(), "ProgOverDMX");
     const QList<QAction*> Bar = Main().menuBar()->actions();

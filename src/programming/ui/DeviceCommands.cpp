@@ -73,8 +73,9 @@ void DeviceCommands::SetComPrt(int32_t Nr) {
         BusyCursor Busy;
         Open();
         if (Main.State.Prog.TestProgrammerReady()) {
-            Main.StatusMsg->setText(Main.LKorr("Bereit"));
+            // The slot list clears the status line, so "Bereit" comes after it.
             Main.Mi_LoadFileListClick();
+            Main.StatusMsg->setText(Main.LKorr("Bereit"));
         } else {
             Main.StatusMsg->setText(Main.LKorr("Nicht bereit"));
         }
