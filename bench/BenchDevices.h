@@ -1,9 +1,15 @@
 #pragma once
 // Devices the benchmarks put under the production port layer: a byte counter around the real
-// serial device, and a port map with the one pty.
+// serial device, a port map with the one pty, and the port stack over both.
 
+#include "config/CoTypVar.h"
+#include "port/Clock.h"
 #include "port/ComNames.h"
+#include "port/ComRt.h"
+#include "port/D2XXUnit.h"
+#include "port/FakeFtdiDriver.h"
 #include "port/SerialDevice.h"
+#include "protocol/Progrout.h"
 
 #include <cstdint>
 #include <string>
@@ -41,6 +47,22 @@ class OnePort final : public PortResolver {
 
   private:
     std::string Path;
+};
+
+// The production stack (port layer and command set) on one counted device and one pty.
+struct Stack {
+    Stack(SerialDevice& Dev, const std::string& Pty) : Count(Dev), Ports(Pty) {
+        Com.CreateCom();
+        Com.OpenCom(1, 115200);
+    }
+    CountingDevice Count;
+    SteadyClock Clk;
+    FakeFtdiDriver NoUsb{Clk};
+    D2XXUnit Usb{NoUsb};
+    OnePort Ports;
+    ComRt Com{Count, Usb, Clk, Ports, nullptr};
+    Settings S;
+    Progrout P{Com, S};
 };
 
 } // namespace vortan::bench

@@ -25,21 +25,6 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-// The production stack (port layer and command set) on one device and one pty.
-struct Stack {
-    Stack(SerialDevice& Dev, const std::string& Pty) : Count(Dev), Ports(Pty) {
-        Com.CreateCom();
-        Com.OpenCom(1, 115200);
-    }
-    CountingDevice Count;
-    SteadyClock Clk;
-    FakeFtdiDriver NoUsb{Clk};
-    D2XXUnit Usb{NoUsb};
-    OnePort Ports;
-    ComRt Com{Count, Usb, Clk, Ports, nullptr};
-    Settings S;
-    Progrout P{Com, S};
-};
 
 struct Figures {
     double MedianUs = -1;

@@ -34,20 +34,6 @@ constexpr int32_t IMAGE_STOP = 523000;
 // Waits of the transfer itself: before the erase, before the blocks, before and inside the check.
 constexpr double FIXED_WAITS_S = (10 + 100 + 1000 + 1000 + 1000) / 1000.0;
 
-struct Stack {
-    Stack(SerialDevice& Dev, const std::string& Pty) : Count(Dev), Ports(Pty) {
-        Com.CreateCom();
-        Com.OpenCom(1, 115200);
-    }
-    CountingDevice Count;
-    SteadyClock Clk;
-    FakeFtdiDriver NoUsb{Clk};
-    D2XXUnit Usb{NoUsb};
-    OnePort Ports;
-    ComRt Com{Count, Usb, Clk, Ports, nullptr};
-    Settings S;
-    Progrout P{Com, S};
-};
 
 // The window's share of a transfer: events run at every progress step.
 struct EventsOnly final : Progress {

@@ -1,4 +1,5 @@
 // The production serial devices against a real pseudo-terminal.
+#include "QtCoreApp.h"
 #include "port/backends/PortStack.h"
 #include "port/backends/QtSerialDevice.h"
 #include "port/backends/TermiosSerialDevice.h"
@@ -19,19 +20,6 @@
 namespace vortan {
 namespace {
 
-// QSerialPort expects the application object that the program has.
-class QtApp : public ::testing::Environment {
-  public:
-    void SetUp() override { App = std::make_unique<QCoreApplication>(Argc, Argv); }
-    void TearDown() override { App.reset(); }
-
-  private:
-    int Argc = 1;
-    char Name[16] = "serial_backend";
-    char* Argv[2] = {Name, nullptr};
-    std::unique_ptr<QCoreApplication> App;
-};
-const auto* const QtAppEnv = ::testing::AddGlobalTestEnvironment(new QtApp);
 
 // The far end of a pty: what a box would see.
 class PtyMaster {

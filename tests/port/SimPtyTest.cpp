@@ -1,4 +1,5 @@
 // The serial devices and the command set against vortan-sim on a pty, found through the COM map.
+#include "QtCoreApp.h"
 #include "SimProcess.h"
 #include "port/FakeFtdiDriver.h"
 #include "port/backends/QtPortLister.h"
@@ -16,18 +17,6 @@
 namespace vortan {
 namespace {
 
-class QtApp : public ::testing::Environment {
-  public:
-    void SetUp() override { App = std::make_unique<QCoreApplication>(Argc, Argv); }
-    void TearDown() override { App.reset(); }
-
-  private:
-    int Argc = 1;
-    char Name[16] = "sim_pty";
-    char* Argv[2] = {Name, nullptr};
-    std::unique_ptr<QCoreApplication> App;
-};
-const auto* const QtAppEnv = ::testing::AddGlobalTestEnvironment(new QtApp);
 
 struct Device {
     const char* Name;
