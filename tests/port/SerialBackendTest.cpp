@@ -112,6 +112,13 @@ TEST_P(SerialBackend, PurgeDropsWhatWasReceived) {
     EXPECT_EQ(Dev->ReadByte(500), 4);
 }
 
+TEST_P(SerialBackend, PurgeKeepsWhatWasJustSent) {
+    const uint8_t Restart = 202;
+    ASSERT_TRUE(Dev->Write(&Restart, 1));
+    Dev->Purge();
+    EXPECT_EQ(Pty.Receive(1), std::vector<uint8_t>{202});
+}
+
 TEST_P(SerialBackend, MissingDeviceFailsToOpenAndAnswersAtOnce) {
     auto Other = GetParam().Make();
     EXPECT_FALSE(Other->Open("/dev/vortan-no-such-port", 115200));

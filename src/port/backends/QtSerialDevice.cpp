@@ -48,8 +48,9 @@ int32_t QtSerialDevice::ReadByte(int32_t TimeoutMs) {
 
 void QtSerialDevice::Purge() {
     if (!Port->isOpen()) return;
-    // Bytes that reached the driver but not yet our buffer go as well.
-    Port->clear(QSerialPort::AllDirections);
+    // Bytes that reached the driver but not yet our buffer go as well; bytes on their way out
+    // stay, so a command written just before a purge still reaches the box.
+    Port->clear(QSerialPort::Input);
     Port->readAll();
 }
 

@@ -109,7 +109,9 @@ int32_t TermiosSerialDevice::ReadByte(int32_t TimeoutMs) {
 
 void TermiosSerialDevice::Purge() {
     if (Fd < 0) return;
-    tcflush(Fd, TCIOFLUSH);
+    // Only what came in goes: a command written just before a purge must still reach the box
+    // (a restart command followed by the bootloader probe was lost that way).
+    tcflush(Fd, TCIFLUSH);
     BufLen = BufPos = 0;
 }
 
