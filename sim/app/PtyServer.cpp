@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,6 +26,9 @@ constexpr int64_t FINE_WAIT_US = 2000;
 // How often the box gets time to drain its tunnel when nothing else happens.
 constexpr int64_t IDLE_TICK_US = 5000;
 constexpr int64_t SPIN_US = 120;
+// While bytes flow, the server watches the terminal without sleeping: a sleeping reader notices a
+// byte tens of microseconds late, and every reply would leave that much later than on a UART.
+constexpr int64_t BUSY_US = 20000;
 
 } // namespace
 
@@ -59,6 +63,8 @@ bool PtyServer::Open(std::string& SlavePath, std::string& Error) {
         return false;
     }
     fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
+    // Sleeps end when asked to, not up to 50 us later: that is over half a byte at 115200 baud.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     return true;
 }
 
@@ -67,6 +73,7 @@ void PtyServer::ReadHost(int64_t NowUs) {
     for (;;) {
         const ssize_t N = read(Master, Buf, sizeof Buf);
         if (N <= 0) return;
+        LastTrafficUs = NowUs;
         for (ssize_t I = 0; I < N; ++I) {
             // The box acts on a byte at once; what the wire time changes is when its replies can
             // leave: not before the byte itself would have finished arriving.
@@ -104,6 +111,7 @@ void PtyServer::Wait(int64_t NowUs) {
     if (Box_.HasReply()) Next = std::min(Next, Box_.NextReplyDueMs() * 1000);
     const int64_t Left = Next - NowUs;
     if (Left <= 0) return;
+    if (ByteUs > 0 && NowUs - LastTrafficUs < BUSY_US) return;
     if (Left < FINE_WAIT_US && !Out.empty()) {
         // Sleep most of the way, then spin the last stretch: a sleep overshoots by tens of
         // microseconds, which would be most of a byte time at 115200 baud.

@@ -45,6 +45,7 @@ class PtyServer {
     std::deque<Timed> Out; // replies, with the time they finish leaving
     int64_t InFreeUs = 0;
     int64_t OutFreeUs = 0;
+    int64_t LastTrafficUs = INT64_MIN / 2;
 };
 
 } // namespace vortan::sim
