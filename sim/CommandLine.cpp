@@ -49,7 +49,8 @@ DMX fixture on the RS485 line:
 
 Line:
   --baud N                pace bytes like a UART at N baud, 10 bit times per byte in both
-                          directions (default 0: no pacing)
+                          directions (default 0: no pacing); while bytes flow the simulator
+                          keeps one core busy so that its replies leave on time
   --com N --folder DIR    write "COMn=<pty path>" into DIR/ComPorts.txt (N = 1..10); other
                           lines of that file are kept
 

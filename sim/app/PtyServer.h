@@ -2,7 +2,9 @@
 // Serves the simulated box on the master side of a pseudo-terminal. The slave side is a serial
 // device like any other for the application. With a baud rate, bytes take their UART time in
 // both directions (10 bit times each): a reply reaches the terminal only when the bytes before
-// it would have crossed the wire to the box and the reply would have crossed it back.
+// it would have crossed the wire to the box and the reply would have crossed it back. So that no
+// wake-up delay lands on that time, a paced server polls the terminal without sleeping while bytes
+// flow and goes back to sleeping once the line has been quiet for a while.
 
 #include "sim/BoxSim.h"
 
