@@ -40,6 +40,20 @@ class CountingDevice final : public SerialDevice {
     SerialDevice& Inner;
 };
 
+// The steady clock, adding up the fixed waits (DelayMs) of the port layer and the sequences.
+class WaitCountingClock final : public Clock {
+  public:
+    int64_t NowMs() override { return Inner.NowMs(); }
+    void SleepMs(int64_t Ms) override {
+        WaitedMs += Ms > 0 ? Ms : 0;
+        Inner.SleepMs(Ms);
+    }
+    int64_t WaitedMs = 0;
+
+  private:
+    SteadyClock Inner;
+};
+
 class OnePort final : public PortResolver {
   public:
     explicit OnePort(std::string P) : Path(std::move(P)) {}
@@ -56,7 +70,7 @@ struct Stack {
         Com.OpenCom(1, 115200);
     }
     CountingDevice Count;
-    SteadyClock Clk;
+    WaitCountingClock Clk;
     FakeFtdiDriver NoUsb{Clk};
     D2XXUnit Usb{NoUsb};
     OnePort Ports;

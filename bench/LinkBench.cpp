@@ -1,9 +1,11 @@
 // Link benchmark: the production serial devices against the simulator over a pty.
-//  1. per-byte request/reply: median time of an identify byte and its one-byte answer (unpaced);
+//  1. per-byte request/reply: median time of an identify byte and its one-byte answer (unpaced),
+//     beside the same against a bare echo on a pty: what the terminal alone costs;
 //  2. 4096 page loads against a simulator paced like a UART at 115200 baud, as a ratio to the
 //     wire time of the bytes exchanged (10 bit times each).
 // Usage: vortan-link-bench --sim PATH [--requests N] [--groups N] [--paced-args "ARGS"]
 #include "BenchDevices.h"
+#include "PtyEcho.h"
 #include "SimProcess.h"
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
@@ -27,6 +29,7 @@ using Steady = std::chrono::steady_clock;
 
 
 struct Figures {
+    double EchoMedianUs = -1;
     double MedianUs = -1;
     double LoopS = -1;
     double WireS = -1;
@@ -38,24 +41,31 @@ double Micros(Steady::duration D) {
     return std::chrono::duration<double, std::micro>(D).count();
 }
 
+// Median time of the identify byte and its answer through the port layer; -1 on a wrong answer.
+double RequestReplyUs(SerialDevice& Dev, const std::string& Pty, int32_t Answer, int Requests) {
+    Stack St(Dev, Pty);
+    std::vector<double> Us;
+    for (int I = 0; I < Requests; ++I) {
+        const auto T = Steady::now();
+        St.Com.OutCom(0xC1);
+        if (St.Com.InComFst() != Answer) return -1;
+        Us.push_back(Micros(Steady::now() - T));
+    }
+    std::nth_element(Us.begin(), Us.begin() + Us.size() / 2, Us.end());
+    return Us[Us.size() / 2];
+}
+
 Figures Measure(const std::function<std::unique_ptr<SerialDevice>()>& Make, const std::string& Sim,
                 const std::vector<std::string>& PacedArgs, int Requests, int Groups) {
     Figures F;
     {
+        PtyEcho Echo;
+        if (!Echo.Start()) return F;
+        F.EchoMedianUs = RequestReplyUs(*Make(), Echo.PtyPath(), 0xC1, Requests);
         SimProcess Box;
-        if (!Box.Start(Sim, {})) return F;
-        auto Dev = Make();
-        Stack St(*Dev, Box.PtyPath());
-        if (!St.P.TestProgrammerReady()) return F;
-        std::vector<double> Us;
-        for (int I = 0; I < Requests; ++I) {
-            const auto T = Steady::now();
-            St.Com.OutCom(0xC1);
-            if (St.Com.InComFst() != VORTAN_ID) return F;
-            Us.push_back(Micros(Steady::now() - T));
-        }
-        std::nth_element(Us.begin(), Us.begin() + Us.size() / 2, Us.end());
-        F.MedianUs = Us[Us.size() / 2];
+        if (F.EchoMedianUs < 0 || !Box.Start(Sim, {})) return F;
+        F.MedianUs = RequestReplyUs(*Make(), Box.PtyPath(), VORTAN_ID, Requests);
+        if (F.MedianUs < 0) return F;
     }
     SimProcess Box;
     if (!Box.Start(Sim, PacedArgs)) return F;
@@ -137,6 +147,7 @@ int main(int argc, char** argv) {
     const double GroupWireUs = 10 * 10 * 1e6 / 115200;
     std::printf("%-12s %22s %12s %9s %7s %14s %7s\n", "device", "request/reply median", "page loads", "wire",
                 "ratio", "group median", "ratio");
+    std::printf("%-12s %11s %10s\n", "", "bare echo", "simulator");
     int Failed = 0;
     for (const auto& [Name, Make] : Devices) {
         const auto F = bench::Measure(Make, Sim, bench::Split(Paced), Requests, Groups);
@@ -145,11 +156,12 @@ int main(int argc, char** argv) {
             ++Failed;
             continue;
         }
-        std::printf("%-12s %19.1f us %10.3f s %7.3f s %7.3f %11.1f us %7.3f\n", Name, F.MedianUs, F.LoopS,
-                    F.WireS, F.LoopS / F.WireS, F.GroupMedianUs, F.GroupMedianUs / GroupWireUs);
+        std::printf("%-12s %8.1f us %7.1f us %10.3f s %7.3f s %7.3f %11.1f us %7.3f\n", Name, F.EchoMedianUs,
+                    F.MedianUs, F.LoopS, F.WireS, F.LoopS / F.WireS, F.GroupMedianUs, F.GroupMedianUs / GroupWireUs);
     }
     std::printf(
-        "(%d requests unpaced; %d page-load groups of 8 bytes against the simulator paced at 115200 baud;\n"
+        "(%d requests unpaced, against a bare pty echo and against the simulator;\n"
+        " %d page-load groups of 8 bytes against the simulator paced at 115200 baud;\n"
         " wire = 10 bit times per byte exchanged; load average %s)\n",
         Requests, Groups, LoadAverage().c_str());
     return Failed ? 1 : 0;

@@ -1,18 +1,19 @@
 // Programming benchmark: a 32 KiB ATmega32 image written and verified by the programming run
-//  1. through the production serial device against vortan-sim paced at 115200 baud on a pty,
-//     as wall time and as a ratio to the wire time of the bytes exchanged (10 bit times each);
+//  1. through the program's serial device against vortan-sim paced at 115200 baud on a pty, as
+//     wall time and as a ratio to the wire time of the bytes exchanged (10 bit times each) plus
+//     the run's fixed waits; the box's own page-write and erase times are switched off, and what
+//     is left over is shown per reply the run waited for;
 //  2. through the USB path on the fake FTDI driver's latency model (in-process simulator on a
-//     fake clock), with the chip's latency timer at 16 ms and at 1 ms.
+//     fake clock, box times switched off as well), with the chip's latency timer at 16 ms and 1 ms.
 // Usage: vortan-prog-bench --sim PATH
 #include "BenchDevices.h"
 #include "SimProcess.h"
 #include "config/Catalogue.h"
 #include "port/FakeFtdiDriver.h"
-#include "port/backends/QtSerialDevice.h"
+#include "port/backends/TermiosSerialDevice.h"
 #include "programming/Prog.h"
 #include "sim/SimLink.h"
 
-#include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -48,9 +49,15 @@ void FillImage(MemImage& Mem) {
     }
 }
 
+// What the link has done so far: bytes both ways, replies read, fixed waits.
+struct Tally {
+    int64_t Bytes = 0;
+    int64_t Replies = 0;
+    double WaitS = 0;
+};
 struct Phase {
     double Seconds = 0;
-    int64_t Bytes = 0;
+    Tally Done;
 };
 struct Result {
     bool Ok = false;
@@ -58,23 +65,27 @@ struct Result {
     Phase Write, Verify, Total;
 };
 
-// Runs the programming run, splitting time and bytes at the write and verify statuses.
-template <typename Now, typename Bytes> Result Measure(AvrJob& J, Now NowS, Bytes Count) {
+Tally operator-(const Tally& A, const Tally& B) {
+    return {A.Bytes - B.Bytes, A.Replies - B.Replies, A.WaitS - B.WaitS};
+}
+
+// Runs the programming run, splitting time and tallies at the write and verify statuses.
+template <typename Now, typename Count> Result Measure(AvrJob& J, Now NowS, Count Counted) {
     Result R;
     double T0 = NowS(), TW = 0, TV = 0;
-    int64_t B0 = Count(), BW = 0, BV = 0;
+    Tally C0 = Counted(), CW, CV;
     PhaseView V;
     V.OnStatus = [&](const std::string& Text) {
-        if (Text.rfind("Programmieren l", 0) == 0) TW = NowS(), BW = Count();
-        if (Text.rfind("Daten pr", 0) == 0) TV = NowS(), BV = Count();
+        if (Text.rfind("Programmieren l", 0) == 0) TW = NowS(), CW = Counted();
+        if (Text.rfind("Daten pr", 0) == 0) TV = NowS(), CV = Counted();
         R.Last = Text;
     };
     R.Ok = RunProgAvr(J, RUN, V);
     const double T1 = NowS();
-    const int64_t B1 = Count();
-    R.Write = {TV - TW, BV - BW};
-    R.Verify = {T1 - TV, B1 - BV};
-    R.Total = {T1 - T0, B1 - B0};
+    const Tally C1 = Counted();
+    R.Write = {TV - TW, CV - CW};
+    R.Verify = {T1 - TV, C1 - CV};
+    R.Total = {T1 - T0, C1 - C0};
     return R;
 }
 
@@ -82,44 +93,46 @@ double Wire(int64_t Bytes) {
     return static_cast<double>(Bytes) * 10.0 / 115200.0;
 }
 
+// Wall time over what the wire and the fixed waits take; the rest, per reply waited for.
+void PrintPhase(const char* Name, const Phase& P) {
+    const double Ideal = Wire(P.Done.Bytes) + P.Done.WaitS;
+    const double RestUs = P.Done.Replies > 0 ? (P.Seconds - Ideal) * 1e6 / static_cast<double>(P.Done.Replies) : 0;
+    std::printf("  %-6s %7.2f s  wire %6.2f s + waits %5.2f s  x%5.2f  %6lld replies, %+6.1f us each\n", Name,
+                P.Seconds, Wire(P.Done.Bytes), P.Done.WaitS, P.Seconds / Ideal, static_cast<long long>(P.Done.Replies),
+                RestUs);
+}
+
 void Print(const char* Name, const Result& R) {
     if (!R.Ok) {
-        std::printf("%-22s failed: %s\n", Name, R.Last.c_str());
+        std::printf("%s: failed: %s\n", Name, R.Last.c_str());
         return;
     }
-    std::printf(
-        "%-22s write %7.2f s (wire %6.2f s, x%5.2f)  verify %7.2f s (wire %6.2f s, x%5.2f)  run %7.2f s\n",
-        Name, R.Write.Seconds, Wire(R.Write.Bytes), R.Write.Seconds / Wire(R.Write.Bytes), R.Verify.Seconds,
-        Wire(R.Verify.Bytes), R.Verify.Seconds / Wire(R.Verify.Bytes), R.Total.Seconds);
+    std::printf("%s: run %.2f s\n", Name, R.Total.Seconds);
+    PrintPhase("write", R.Write);
+    PrintPhase("verify", R.Verify);
 }
 
 Result OverPty(const std::string& Sim) {
     SimProcess Box;
-    if (!Box.Start(Sim, {"--target", "23", "--baud", "115200"})) return {};
-    QtSerialDevice Dev;
-    CountingDevice Count(Dev);
-    SteadyClock Clk;
-    FakeFtdiDriver NoUsb{Clk};
-    D2XXUnit Usb{NoUsb};
-    OnePort Ports(Box.PtyPath());
-    ComRt Com{Count, Usb, Clk, Ports, nullptr};
-    Com.CreateCom();
-    Settings S;
-    S.ProzTyp = ATMEGA32;
-    Progrout P{Com, S};
+    if (!Box.Start(Sim, {"--target", "23", "--baud", "115200", "--no-delays"})) return {};
+    TermiosSerialDevice Dev;
+    Stack St(Dev, Box.PtyPath());
+    St.S.ProzTyp = ATMEGA32;
     MemImage Mem;
     FillImage(Mem);
     const ProgramFolder Folder{std::filesystem::temp_directory_path()};
-    AvrJob J{Com, P, Mem, S, Folder};
+    AvrJob J{St.Com, St.P, Mem, St.S, Folder};
     const auto Start = std::chrono::steady_clock::now();
     return Measure(
         J, [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(); },
-        [&] { return Count.Out + Count.In; });
+        [&] { return Tally{St.Count.Out + St.Count.In, St.Count.In, static_cast<double>(St.Clk.WaitedMs) / 1000}; });
 }
 
 Result OverUsbModel(uint8_t LatencyMs) {
     FakeClock Clk;
-    sim::SimLink Box(Clk, sim::SimOptions{});
+    sim::SimOptions Quick;
+    Quick.NoDelays = true;
+    sim::SimLink Box(Clk, Quick);
     CountingDevice Count(Box);
     FakeFtdiDriver Ftdi{Clk};
     Ftdi.ModelLatency = true;
@@ -140,15 +153,16 @@ Result OverUsbModel(uint8_t LatencyMs) {
     FillImage(Mem);
     const ProgramFolder Folder{std::filesystem::temp_directory_path()};
     AvrJob J{Com, P, Mem, S, Folder};
+    // On the model every wait is clock time, the chip's latency included: it counts against the wire.
     return Measure(
-        J, [&] { return static_cast<double>(Clk.NowMs()) / 1000.0; }, [&] { return Count.Out + Count.In; });
+        J, [&] { return static_cast<double>(Clk.NowMs()) / 1000.0; },
+        [&] { return Tally{Count.Out + Count.In, Count.In, 0}; });
 }
 
 } // namespace
 } // namespace vortan::bench
 
 int main(int argc, char** argv) {
-    QCoreApplication App(argc, argv);
     if (argc != 3 || std::string(argv[1]) != "--sim") {
         std::fprintf(stderr, "usage: %s --sim PATH\n", argv[0]);
         return 2;
@@ -158,7 +172,7 @@ int main(int argc, char** argv) {
         "32 KiB ATmega32 image: erase, page write, verify (times per phase; wire = 10 bit times per byte\n"
         "exchanged at 115200 baud; avrdude with an STK500 for 32 KiB: 12.3 s write, 11.3 s verify)\n");
     const Result Pty = OverPty(argv[2]);
-    Print("pty, QSerialPort", Pty);
+    Print("pty, termios device", Pty);
     Print("USB model, 16 ms timer", OverUsbModel(16));
     Print("USB model, 1 ms timer", OverUsbModel(1));
     return Pty.Ok ? 0 : 1;

@@ -1,7 +1,8 @@
 // Storage benchmark:
 //  1. a 523000-byte image (every block carries data) written into a slot of vortan-sim paced like
 //     a UART at 115200 baud, as a ratio to the wire time of the bytes exchanged plus the fixed waits
-//     of the transfer (the box's own erase and check times are switched off);
+//     of the transfer (the box's own erase and check times are switched off), and what is left
+//     over per reply the transfer waited for;
 //  2. the viewer's first screen of a full 16 MiB file image: the dump and the paint of the lines in view.
 // Usage: vortan-storage-bench --sim PATH [--runs N]
 #include "BenchDevices.h"
@@ -31,8 +32,6 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 constexpr int32_t IMAGE_STOP = 523000;
-// Waits of the transfer itself: before the erase, before the blocks, before and inside the check.
-constexpr double FIXED_WAITS_S = (10 + 100 + 1000 + 1000 + 1000) / 1000.0;
 
 
 // The window's share of a transfer: events run at every progress step.
@@ -48,6 +47,8 @@ struct TransferFigures {
     bool Ok = false;
     double WallS = 0;
     double WireS = 0;
+    double WaitS = 0;
+    int64_t Replies = 0;
 };
 
 TransferFigures Transfer(const std::string& Sim, SerialDevice& Dev) {
@@ -61,11 +62,13 @@ TransferFigures Transfer(const std::string& Sim, SerialDevice& Dev) {
         Mem->WriteByte(A, A % 251);
     EventsOnly Events;
     int32_t PB = 1;
-    const int64_t Out0 = St.Count.Out, In0 = St.Count.In;
+    const int64_t Out0 = St.Count.Out, In0 = St.Count.In, Wait0 = St.Clk.WaitedMs;
     const auto T = Steady::now();
     F.Ok = SendVortan({St.Com, St.P}, *Mem, St.S, 1, Events, PB);
     F.WallS = std::chrono::duration<double>(Steady::now() - T).count();
     F.WireS = static_cast<double>(St.Count.Out - Out0 + St.Count.In - In0) * 10.0 / 115200.0;
+    F.WaitS = static_cast<double>(St.Clk.WaitedMs - Wait0) / 1000.0;
+    F.Replies = St.Count.In - In0;
     return F;
 }
 
@@ -132,10 +135,11 @@ int main(int argc, char** argv) {
             std::printf("%s: transfer failed (no simulator, no box answer or a refused block)\n", Name);
             return 1;
         }
-        const double Ideal = T.WireS + bench::FIXED_WAITS_S;
+        const double Ideal = T.WireS + T.WaitS;
         std::printf("%-11s slot transfer of %d bytes at 115200 baud: %.2f s wall, %.2f s wire + %.2f s fixed "
-                    "waits, ratio %.3f (goal <= 1.10)\n",
-                    Name, bench::IMAGE_STOP, T.WallS, T.WireS, bench::FIXED_WAITS_S, T.WallS / Ideal);
+                    "waits, ratio %.3f (goal <= 1.10); %lld replies, %+.1f us each\n",
+                    Name, bench::IMAGE_STOP, T.WallS, T.WireS, T.WaitS, T.WallS / Ideal,
+                    static_cast<long long>(T.Replies), (T.WallS - Ideal) * 1e6 / static_cast<double>(T.Replies));
     }
     const double Ms = bench::FirstScreenMs(QCoreApplication::applicationDirPath().toStdString(), Runs);
     if (Ms < 0) {
