@@ -111,8 +111,14 @@ void ComRt::Send(const uint8_t* Data, std::size_t Count) {
 
 void ComRt::OutCom(int32_t Dat) {
     const uint8_t B = static_cast<uint8_t>(Dat);
-    Send(&B, 1);
-    if (!D2XXAkt) Trace("OutCom  : " + Hex2(B));
+    OutComSeq(&B, 1);
+}
+
+void ComRt::OutComSeq(const uint8_t* Data, std::size_t Count) {
+    Send(Data, Count);
+    if (D2XXAkt || !DbgOn) return;
+    for (std::size_t I = 0; I < Count; ++I)
+        Trace("OutCom  : " + Hex2(Data[I]));
 }
 
 void ComRt::OutCom4Bt(int32_t DB1, int32_t DB2, int32_t DB3, int32_t DB4) {

@@ -39,6 +39,9 @@ class ComRt {
     void OpenCom(int32_t Prt, int32_t BR);
     void CloseCom();
     void OutCom(int32_t Dat);
+    // Bytes that would go out by OutCom one after the other, handed to the link in one write
+    // (so the box gets them back to back); the trace shows a line per byte, as OutCom does.
+    void OutComSeq(const uint8_t* Data, std::size_t Count);
     void OutCom4Bt(int32_t DB1, int32_t DB2, int32_t DB3, int32_t DB4);
     void OutCom8Bt(int32_t DB1, int32_t DB2, int32_t DB3, int32_t DB4, int32_t DB5, int32_t DB6, int32_t DB7,
                    int32_t DB8);

@@ -2,11 +2,19 @@
 #include "config/Catalogue.h"
 #include "protocol/Progrout.h"
 
+#include <array>
+#include <utility>
+
 namespace vortan {
 
 void Progrout::SendBytes(std::initializer_list<int32_t> Bytes) {
-    for (const int32_t B : Bytes)
-        Com.OutCom(B);
+    std::array<uint8_t, 16> B{};
+    std::size_t N = 0;
+    for (const int32_t V : Bytes) {
+        B[N++] = static_cast<uint8_t>(V);
+        if (N == B.size()) Com.OutComSeq(B.data(), std::exchange(N, 0));
+    }
+    if (N > 0) Com.OutComSeq(B.data(), N);
 }
 
 bool Progrout::InitProgrammer() {
@@ -106,12 +114,13 @@ int32_t Progrout::ProgAvrByte(int32_t Adr, int32_t Data) {
 
 bool Progrout::MoveAvrPage(int32_t Adr, TDatAry DA) {
     SetAvrAdr(Adr);
-    Com.OutCom(0xF5);
+    std::array<uint8_t, 9> B{0xF5};
     int32_t CS = 0;
     for (int I = 0; I < 8; ++I) {
-        Com.OutCom(DA[I]);
+        B[static_cast<std::size_t>(I) + 1] = static_cast<uint8_t>(DA[I]);
         CS += DA[I];
     }
+    Com.OutComSeq(B.data(), B.size());
     const int32_t R = Com.InCom();
     AktAdr += 8;
     return (CS & 0xFF) == R;

@@ -125,14 +125,17 @@ TEST_F(ComRtTest, MultiByteSendsAreOneUsbWriteEach) {
     Com.OutCom4Bt(1, 2, 3, 4);
     Com.OutCom8Bt(1, 2, 3, 4, 5, 6, 7, 0x1FF);
     Com.OutCom32DBt(231, DA);
+    const uint8_t Seq[] = {0xF5, 7, 8};
+    Com.OutComSeq(Seq, 3);
 
-    ASSERT_EQ(Ftdi.Writes.size(), 3u);
+    ASSERT_EQ(Ftdi.Writes.size(), 4u);
     EXPECT_EQ(Ftdi.Writes[0], (std::vector<uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(Ftdi.Writes[1], (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 0xFF}));
     ASSERT_EQ(Ftdi.Writes[2].size(), 33u);
     EXPECT_EQ(Ftdi.Writes[2][0], 231);
     EXPECT_EQ(Ftdi.Writes[2][1], 100);
     EXPECT_EQ(Ftdi.Writes[2][32], 131);
+    EXPECT_EQ(Ftdi.Writes[3], (std::vector<uint8_t>{0xF5, 7, 8}));
 }
 
 TEST_F(ComRtTest, OneUsbReadServesFollowingReceivesUntilASendDropsTheRest) {
@@ -285,6 +288,8 @@ TEST_F(ComRtTest, TraceLinesWhileTheSwitchIsOn) {
     Com.OpenCom(1, 115200);
     Serial.Replies = {0x0A};
     Com.OutCom(0x1AB);
+    const uint8_t Seq[] = {0xF5, 0x0C};
+    Com.OutComSeq(Seq, 2);
     // 254 5A: coded 0x00; 255 33: coded 0x80. The trace shows them decoded.
     Com.OutCom4Bt(0xFE, 0x5A, 0xFF, 0x33);
     Com.OutCom4Bt(1, 2, 3, 4);
@@ -306,6 +311,8 @@ TEST_F(ComRtTest, TraceLinesWhileTheSwitchIsOn) {
         {"CreateCom", NO_LOG_DATA},
         {"OpenCom   Port : COM1   Baud: ", 115200},
         {"OutCom  : AB", NO_LOG_DATA},
+        {"OutCom  : F5", NO_LOG_DATA},
+        {"OutCom  : 0C", NO_LOG_DATA},
         {"OutCom4 : FE  00  FF  80", NO_LOG_DATA},
         {"OutCom4 : 01  02  03  04", NO_LOG_DATA},
         {"OutCom8 : EF  7E  EE  05  EF  7F  EE  7F", NO_LOG_DATA},
