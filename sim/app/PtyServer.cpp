@@ -16,19 +16,19 @@ namespace vortan::sim {
 
 namespace {
 
-int64_t SteadyUs() {
+int64_t SteadyNs() {
     using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 // Below this, waiting is done by sleeping to the exact time instead of polling in milliseconds.
-constexpr int64_t FINE_WAIT_US = 2000;
+constexpr int64_t FINE_WAIT_NS = 2'000'000;
 // How often the box gets time to drain its tunnel when nothing else happens.
-constexpr int64_t IDLE_TICK_US = 5000;
-constexpr int64_t SPIN_US = 120;
+constexpr int64_t IDLE_TICK_NS = 5'000'000;
+constexpr int64_t SPIN_NS = 120'000;
 // While bytes flow, the server watches the terminal without sleeping: a sleeping reader notices a
 // byte tens of microseconds late, and every reply would leave that much later than on a UART.
-constexpr int64_t BUSY_US = 20000;
+constexpr int64_t BUSY_NS = 20'000'000;
 
 } // namespace
 
@@ -68,63 +68,63 @@ bool PtyServer::Open(std::string& SlavePath, std::string& Error) {
     return true;
 }
 
-void PtyServer::ReadHost(int64_t NowUs) {
+void PtyServer::ReadHost(int64_t NowNs) {
     uint8_t Buf[4096];
     for (;;) {
         const ssize_t N = read(Master, Buf, sizeof Buf);
         if (N <= 0) return;
-        LastTrafficUs = NowUs;
+        LastTrafficNs = NowNs;
         for (ssize_t I = 0; I < N; ++I) {
             // The box acts on a byte at once; what the wire time changes is when its replies can
             // leave: not before the byte itself would have finished arriving.
-            InFreeUs = std::max(InFreeUs, NowUs) + ByteUs;
+            InFreeNs = std::max(InFreeNs, NowNs) + ByteNs;
             Box_.Feed(Buf[I]);
-            TakeReplies(NowUs, InFreeUs);
+            TakeReplies(NowNs, InFreeNs);
         }
     }
 }
 
-void PtyServer::TakeReplies(int64_t NowUs, int64_t SinceUs) {
-    while (Box_.HasReply() && Box_.NextReplyDueMs() * 1000 <= NowUs) {
+void PtyServer::TakeReplies(int64_t NowNs, int64_t SinceNs) {
+    while (Box_.HasReply() && Box_.NextReplyDueMs() * 1'000'000 <= NowNs) {
         // A reply starts on the wire once the byte that asked for it has arrived, not when this
         // loop happened to wake up, so late wake-ups do not add up.
-        OutFreeUs = std::max({OutFreeUs, SinceUs, Box_.NextReplyDueMs() * 1000}) + ByteUs;
-        Out.push_back({Box_.PopReply(), OutFreeUs});
+        OutFreeNs = std::max({OutFreeNs, SinceNs, Box_.NextReplyDueMs() * 1'000'000}) + ByteNs;
+        Out.push_back({Box_.PopReply(), OutFreeNs});
     }
 }
 
-void PtyServer::Step(int64_t NowUs) {
+void PtyServer::Step(int64_t NowNs) {
     Box_.Advance();
     // A reply that falls due only now still cannot leave before the bytes that asked for it
     // have crossed the wire.
-    TakeReplies(NowUs, InFreeUs);
-    while (!Out.empty() && Out.front().AtUs <= NowUs) {
+    TakeReplies(NowNs, InFreeNs);
+    while (!Out.empty() && Out.front().AtNs <= NowNs) {
         const ssize_t N = write(Master, &Out.front().Byte, 1);
         if (N != 1) return; // the terminal is full: try again on the next step
         Out.pop_front();
     }
 }
 
-void PtyServer::Wait(int64_t NowUs) {
-    int64_t Next = NowUs + IDLE_TICK_US;
-    if (!Out.empty()) Next = std::min(Next, Out.front().AtUs);
-    if (Box_.HasReply()) Next = std::min(Next, Box_.NextReplyDueMs() * 1000);
-    const int64_t Left = Next - NowUs;
+void PtyServer::Wait(int64_t NowNs) {
+    int64_t Next = NowNs + IDLE_TICK_NS;
+    if (!Out.empty()) Next = std::min(Next, Out.front().AtNs);
+    if (Box_.HasReply()) Next = std::min(Next, Box_.NextReplyDueMs() * 1'000'000);
+    const int64_t Left = Next - NowNs;
     if (Left <= 0) return;
-    if (ByteUs > 0 && NowUs - LastTrafficUs < BUSY_US) return;
-    if (Left < FINE_WAIT_US && !Out.empty()) {
+    if (ByteNs > 0 && NowNs - LastTrafficNs < BUSY_NS) return;
+    if (Left < FINE_WAIT_NS && !Out.empty()) {
         // Sleep most of the way, then spin the last stretch: a sleep overshoots by tens of
         // microseconds, which would be most of a byte time at 115200 baud.
-        if (Left > SPIN_US) {
-            const timespec Ts{0, static_cast<long>((Left - SPIN_US) * 1000)};
+        if (Left > SPIN_NS) {
+            const timespec Ts{0, static_cast<long>(Left - SPIN_NS)};
             nanosleep(&Ts, nullptr);
         }
-        while (SteadyUs() < Next) {
+        while (SteadyNs() < Next) {
         }
         return;
     }
     pollfd P{Master, POLLIN, 0};
-    poll(&P, 1, static_cast<int>((Left + 999) / 1000));
+    poll(&P, 1, static_cast<int>((Left + 999'999) / 1'000'000));
 }
 
 void PtyServer::Run(const volatile std::sig_atomic_t& Stop, volatile std::sig_atomic_t& Dump,
@@ -134,10 +134,10 @@ void PtyServer::Run(const volatile std::sig_atomic_t& Stop, volatile std::sig_at
             Dump = 0;
             OnDump();
         }
-        const int64_t Now = SteadyUs();
+        const int64_t Now = SteadyNs();
         ReadHost(Now);
         Step(Now);
-        Wait(SteadyUs());
+        Wait(SteadyNs());
     }
 }
 

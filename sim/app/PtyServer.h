@@ -18,7 +18,7 @@ namespace vortan::sim {
 
 class PtyServer {
   public:
-    PtyServer(BoxSim& Box, int32_t Baud) : Box_(Box), ByteUs(Baud > 0 ? 10'000'000 / Baud : 0) {}
+    PtyServer(BoxSim& Box, int32_t Baud) : Box_(Box), ByteNs(Baud > 0 ? 10'000'000'000LL / Baud : 0) {}
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
     PtyServer& operator=(const PtyServer&) = delete;
@@ -32,22 +32,22 @@ class PtyServer {
   private:
     struct Timed {
         uint8_t Byte;
-        int64_t AtUs;
+        int64_t AtNs;
     };
-    void ReadHost(int64_t NowUs);
-    void Step(int64_t NowUs);
-    void TakeReplies(int64_t NowUs, int64_t SinceUs);
-    void Wait(int64_t NowUs);
+    void ReadHost(int64_t NowNs);
+    void Step(int64_t NowNs);
+    void TakeReplies(int64_t NowNs, int64_t SinceNs);
+    void Wait(int64_t NowNs);
 
     BoxSim& Box_;
-    int64_t ByteUs;
+    int64_t ByteNs; // one byte on the wire: 10 bit times
     int Master = -1;
     int Slave = -1;        // held open so the terminal survives the application closing it
     std::deque<Timed> In;  // bytes from the host, with the time they finish arriving
     std::deque<Timed> Out; // replies, with the time they finish leaving
-    int64_t InFreeUs = 0;
-    int64_t OutFreeUs = 0;
-    int64_t LastTrafficUs = INT64_MIN / 2;
+    int64_t InFreeNs = 0;
+    int64_t OutFreeNs = 0;
+    int64_t LastTrafficNs = INT64_MIN / 2;
 };
 
 } // namespace vortan::sim
