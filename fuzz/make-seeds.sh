@@ -5,7 +5,7 @@ set -euo pipefail
 out=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"/{intelhex,motorola,tektronix,tektronix_ext,hexdump,binary,settings,prozfileass}
+mkdir -p "$out"/{intelhex,motorola,tektronix,tektronix_ext,hexdump,binary,settings,prozfileass,scene,box_replies}
 
 head -c 200 /dev/urandom >"$work/a.bin"
 head -c 60 /dev/urandom >"$work/b.bin"
@@ -44,3 +44,12 @@ printf 'Address   Data\r\n000100    12 34 56 \r\n78 9A\r\n 0FFFF0 01\r\n' >"$out
 { printf '\x08\x08/a/b.hex'; head -c 142 /dev/zero; printf '\x00\x02\x00\x00\x00\x17\x00\x00\x00'
   head -c 4 /dev/zero; printf '\xe1\x00\x00\x00\xd9\x00\x00\x00\xff\x00\x00\x00'; head -c 80 /dev/zero; } \
   >"$out/prozfileass/one-record.bin"
+
+# A scene of random channel values.
+head -c 2264 /dev/urandom >"$out/scene/random.dat"
+# Box replies: for each conversation, a box that identifies itself (164, versions, storage code
+# 38), has a target in programming mode ($53) and then acknowledges (6) whatever comes.
+hello='\xa4\x1b\x02\x26\xa4\x1b\x02\x26\x53'
+for c in 0 1 2 3 4 5 6 7 8 9; do
+  { printf "\\x$(printf '%02x' "$c")$hello"; head -c 64 /dev/zero | tr '\0' '\6'; } >"$out/box_replies/talk-$c.bin"
+done

@@ -26,23 +26,13 @@ bool UFaderPult::LoadDmxImage(const std::filesystem::path& FN) {
     std::error_code Ec;
     if (!std::filesystem::is_regular_file(FN, Ec)) return false;
     std::ifstream In(FN, std::ios::binary);
-    std::array<unsigned char, SCENE_FILE_BYTES> Raw{};
-    if (!In.read(reinterpret_cast<char*>(Raw.data()), static_cast<std::streamsize>(Raw.size()))) return false;
-    for (std::size_t I = 0; I < DMX_ARY_LEN; ++I) {
-        const uint32_t V = Raw[4 * I] | (Raw[4 * I + 1] << 8) | (Raw[4 * I + 2] << 16) |
-                           (static_cast<uint32_t>(Raw[4 * I + 3]) << 24);
-        DmxAry[I] = static_cast<int32_t>(V);
-    }
-    return true;
+    SceneBytes Raw{};
+    In.read(Raw.data(), static_cast<std::streamsize>(Raw.size()));
+    return DecodeScene(std::string_view(Raw.data(), static_cast<std::size_t>(In.gcount())), DmxAry);
 }
 
 bool UFaderPult::SaveDmxImage(const std::filesystem::path& FN) const {
-    std::array<char, SCENE_FILE_BYTES> Raw{};
-    for (std::size_t I = 0; I < DMX_ARY_LEN; ++I) {
-        const auto V = static_cast<uint32_t>(DmxAry[I]);
-        for (std::size_t B = 0; B < 4; ++B)
-            Raw[4 * I + B] = static_cast<char>((V >> (8 * B)) & 0xFF);
-    }
+    const SceneBytes Raw = EncodeScene(DmxAry);
     std::ofstream Out(FN, std::ios::binary | std::ios::trunc);
     return Out.write(Raw.data(), static_cast<std::streamsize>(Raw.size())) && Out.flush();
 }

@@ -4,6 +4,7 @@
 // files. The window moves faders and labels and calls in here from its buttons and timers.
 
 #include "config/CoTypVar.h"
+#include "dmx/SceneFile.h"
 #include "protocol/Progrout.h"
 
 #include <array>
@@ -14,13 +15,10 @@
 
 namespace vortan {
 
-inline constexpr int DMX_ARY_LEN = 566;
 // The send loop covers DMX channels 1..511.
 inline constexpr int DMX_SEND_COUNT = 511;
 inline constexpr int FADER_COUNT = 24;
 inline constexpr int QUICK_SCENE_COUNT = 4;
-// A scene file: the whole channel array, 32-bit little-endian values, index 0 first.
-inline constexpr std::size_t SCENE_FILE_BYTES = DMX_ARY_LEN * 4;
 inline constexpr const char* WORK_SCENE_FILE = "StdDmxAry02.dat";
 inline constexpr int32_t DMX_SEND_MS = 50;
 // Toggle 1 switches every T tenths of a second, toggle 2 every 2.05 T after its first switch.
@@ -28,8 +26,6 @@ inline constexpr int32_t TOGGLE1_MS_PER_TENTH = 100;
 inline constexpr int32_t TOGGLE2_MS_PER_TENTH = 205;
 inline constexpr int32_t TOGGLE_TIME_MIN = 5;
 inline constexpr int32_t TOGGLE_START_MS = 1000;
-
-using DmxArray = std::array<int32_t, DMX_ARY_LEN>;
 
 // "DmxQuickImage_11.dat" .. "DmxQuickImage_41.dat" for N = 1..4.
 std::string QuickSceneFile(int N);
