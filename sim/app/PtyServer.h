@@ -43,10 +43,9 @@ class PtyServer {
     int64_t ByteNs; // one byte on the wire: 10 bit times
     int Master = -1;
     int Slave = -1;        // held open so the terminal survives the application closing it
-    std::deque<Timed> In;  // bytes from the host, with the time they finish arriving
     std::deque<Timed> Out; // replies, with the time they finish leaving
-    int64_t InFreeNs = 0;
-    int64_t OutFreeNs = 0;
+    int64_t InFreeNs = 0;  // when the last byte from the host has finished arriving
+    int64_t OutFreeNs = 0; // when the last reply will have finished leaving
     int64_t LastTrafficNs = INT64_MIN / 2;
 };
 
