@@ -1,16 +1,11 @@
 #include "config/SettingsFile.h"
 
+#include "config/ReplaceFile.h"
+#include "formats/FileText.h"
+
 #include <charconv>
-#include <cstdio>
-#include <memory>
 #include <system_error>
 #include <vector>
-
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
-
-#include "formats/FileText.h"
 
 namespace vortan {
 namespace {
@@ -71,17 +66,6 @@ std::string_view OneLine(const std::string& Text) {
 int32_t PackFuses(int32_t Low, int32_t High, int32_t Ext) {
     return static_cast<int32_t>(static_cast<uint32_t>(Low) + static_cast<uint32_t>(High) * 256u +
                                 static_cast<uint32_t>(Ext) * 65536u);
-}
-
-bool WriteFileDurably(const std::filesystem::path& Path, const std::string& Content) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(Path.string().c_str(), "wb"), &std::fclose);
-    if (!F) return false;
-    bool Ok = std::fwrite(Content.data(), 1, Content.size(), F.get()) == Content.size();
-    Ok = Ok && std::fflush(F.get()) == 0;
-#if !defined(_WIN32)
-    Ok = Ok && ::fsync(::fileno(F.get())) == 0;
-#endif
-    return std::fclose(F.release()) == 0 && Ok;
 }
 
 } // namespace
@@ -150,21 +134,7 @@ void LoadDefaultData(Settings& S, const ProgramFolder& Folder) {
 }
 
 bool SaveDefaultData(const Settings& S, const ProgramFolder& Folder) {
-    // Written beside the old file and renamed over it, so a failed write never leaves half a file.
-    const std::filesystem::path Path = Folder.File(SETTINGS_FILE_NAME);
-    std::filesystem::path Temp = Path;
-    Temp += ".tmp";
-    std::error_code Ec;
-    if (!WriteFileDurably(Temp, FormatDefaultData(S))) {
-        std::filesystem::remove(Temp, Ec);
-        return false;
-    }
-    std::filesystem::rename(Temp, Path, Ec);
-    if (Ec) {
-        std::filesystem::remove(Temp, Ec);
-        return false;
-    }
-    return true;
+    return ReplaceFile(Folder.File(SETTINGS_FILE_NAME), FormatDefaultData(S));
 }
 
 void SetAktFileInQuickList(Settings& S) {

@@ -1,5 +1,7 @@
 #include "dmx/UFaderPult.h"
 
+#include "config/ReplaceFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -33,8 +35,7 @@ bool UFaderPult::LoadDmxImage(const std::filesystem::path& FN) {
 
 bool UFaderPult::SaveDmxImage(const std::filesystem::path& FN) const {
     const SceneBytes Raw = EncodeScene(DmxAry);
-    std::ofstream Out(FN, std::ios::binary | std::ios::trunc);
-    return Out.write(Raw.data(), static_cast<std::streamsize>(Raw.size())) && Out.flush();
+    return ReplaceFile(FN, std::string_view(Raw.data(), Raw.size()));
 }
 
 std::optional<SentChannel> UFaderPult::SendChanged(Progrout& Prog) {

@@ -183,5 +183,20 @@ TEST_F(FaderPultTest, SceneFilesHoldTheWholeArrayAndShortOrMissingFilesChangeNot
     EXPECT_EQ(QuickSceneFile(4), "DmxQuickImage_41.dat");
 }
 
+TEST_F(FaderPultTest, SceneThatCannotBeWrittenLeavesTheStoredSceneWhole) {
+    Desk.DmxAry.fill(7);
+    ASSERT_TRUE(Desk.SaveDmxImage(Path(QuickSceneFile(1))));
+    // The new scene's file beside the old one cannot be created.
+    std::filesystem::create_directories(Path("DmxQuickImage_11.dat.tmp/keep"));
+    Desk.DmxAry.fill(8);
+    EXPECT_FALSE(Desk.SaveDmxImage(Path(QuickSceneFile(1))));
+
+    UFaderPult Other{S};
+    ASSERT_TRUE(Other.LoadDmxImage(Path(QuickSceneFile(1))));
+    DmxArray Sevens;
+    Sevens.fill(7);
+    EXPECT_EQ(Other.DmxAry, Sevens);
+}
+
 } // namespace
 } // namespace vortan
