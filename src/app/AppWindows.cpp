@@ -23,11 +23,12 @@
 namespace vortan {
 
 AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
-    : FMain(new TFMain(State, Dlg)), VerifyAvr(new TVerifyAvr(State, FMain)), ProgAvr(new TProgAvr(State, Dlg, FMain)),
-      ShowRom(new TShowRom(State, Dlg, FMain)), HelpProgKabel(new THelpProgKabel(FMain)),
-      FFlashSave(new TFFlashSave(State, Dlg, FMain)), FCopyRight(new TFCopyRight(FMain)),
-      FProgOverDMX(new TFProgOverDMX(State, Dlg, FMain)), FReadAvr(new TFReadAvr(State, FMain)),
-      F_FaderPult(new TF_FaderPult(State, FMain)), FVortan2Update(new TFVortan2Update(State, Dlg, FMain)),
+    : FMain(new TFMain(State, Dlg)), VerifyAvr(new TVerifyAvr(State, FMain)),
+      ProgAvr(new TProgAvr(State, Dlg, FMain)), ShowRom(new TShowRom(State, Dlg, FMain)),
+      HelpProgKabel(new THelpProgKabel(FMain)), FFlashSave(new TFFlashSave(State, Dlg, FMain)),
+      FCopyRight(new TFCopyRight(FMain)), FProgOverDMX(new TFProgOverDMX(State, Dlg, FMain)),
+      FReadAvr(new TFReadAvr(State, FMain)), F_FaderPult(new TF_FaderPult(State, FMain)),
+      FVortan2Update(new TFVortan2Update(State, Dlg, FMain)),
       FAddBootDat(new TFAddBootDat(State, Dlg, FMain)), FHlpProgSig(new TFHlpProgSig(FMain)),
       Device(new DeviceCommands(*FMain, *VerifyAvr, *ProgAvr, *FReadAvr)) {
     QObject::connect(FMain->Kabelbelegung1, &QAction::triggered, FMain, [this] { Kabelbelegung1Click(); });
@@ -36,7 +37,8 @@ AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
     AddDmxCommands();
     QAction* Update = FMain->MenuItem2->addAction(QStringLiteral("VORTAN  update"));
     Update->setObjectName("MI_Vortan2Update");
-    QObject::connect(Update, &QAction::triggered, FMain, [this] { MI_Vortan2UpdateClick(*FMain, *FVortan2Update); });
+    QObject::connect(Update, &QAction::triggered, FMain,
+                     [this] { MI_Vortan2UpdateClick(*FMain, *FVortan2Update); });
     QAction* AddBoot = FMain->MI_Kesto->addAction(QStringLiteral("Bootloader-Daten anfuegen"));
     AddBoot->setObjectName("MiAddBootloaderData");
     QObject::connect(AddBoot, &QAction::triggered, FMain, [this] { MiAddBootloaderDataClick(); });

@@ -56,7 +56,7 @@ class AppWindows {
     void MI_DelProgFlashClick();
     void MemoryDumpanzeigen1Click();
 
-private:
+  private:
     void AddDmxCommands();
 };
 
