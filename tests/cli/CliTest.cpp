@@ -1,5 +1,6 @@
 #include "../TempDir.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -115,6 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"convert", "a.bin", "b.txt", "--to", "s3"},
                       std::vector<std::string>{"convert", "a.bin", "--from", "bin", "--to", "s3"},
                       std::vector<std::string>{"convert", "a", "--from", "bin", "b", "--to", "s3", "--format",
-                                               "1"}));
+                                               "1"}),
+    [](const auto& Info) {
+        // The index keeps two lines apart that differ only in punctuation.
+        std::string Name = "Line" + std::to_string(Info.index);
+        for (const std::string& Arg : Info.param) {
+            Name += '_';
+            for (char C : Arg)
+                if (std::isalnum(static_cast<unsigned char>(C))) Name += C;
+        }
+        return Name;
+    });
 
 } // namespace

@@ -40,7 +40,12 @@ TEST_P(NameTest, NamesNotAboveExclamationMarkAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Names, NameTest,
                          ::testing::Values(std::string(), std::string(" d.bin"), std::string("!"),
-                                           std::string("\x01x"), std::string(" ")));
+                                           std::string("\x01x"), std::string(" ")),
+                         [](const auto& Info) {
+                             static const char* const Kind[] = {"Empty", "LeadingBlank", "ExclamationMark",
+                                                                "ControlCharacter", "Blank"};
+                             return std::string(Kind[Info.index]);
+                         });
 
 TEST_F(DispatchTest, NamesAboveExclamationMarkReachTheReader) {
     // '"' is the first character above '!'; "!a" compares above "!" too.

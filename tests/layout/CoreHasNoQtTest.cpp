@@ -1,8 +1,9 @@
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,7 +17,34 @@ bool MayUseQt(const fs::path& Relative) {
            P.find("/ui/") != std::string::npos;
 }
 
-const std::regex QT_INCLUDE(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt[A-Za-z]*/))");
+// The name between <> or "" of an #include line (blanks allowed around '#'), else empty.
+std::string_view IncludedName(std::string_view Line) {
+    auto SkipBlanks = [&Line] {
+        while (!Line.empty() && std::isspace(static_cast<unsigned char>(Line.front())))
+            Line.remove_prefix(1);
+    };
+    SkipBlanks();
+    if (Line.empty() || Line.front() != '#') return {};
+    Line.remove_prefix(1);
+    SkipBlanks();
+    constexpr std::string_view Include = "include";
+    if (Line.substr(0, Include.size()) != Include) return {};
+    Line.remove_prefix(Include.size());
+    SkipBlanks();
+    if (Line.empty() || (Line.front() != '<' && Line.front() != '"')) return {};
+    const char Close = Line.front() == '<' ? '>' : '"';
+    Line.remove_prefix(1);
+    const auto End = Line.find(Close);
+    return End == std::string_view::npos ? std::string_view{} : Line.substr(0, End);
+}
+
+// Qt's headers: QWidget, QtGlobal, QtCore/qglobal.h, QtSerialPort/QSerialPort ...
+bool IsQtHeader(std::string_view Name) {
+    auto UpperAt = [Name](std::size_t I) {
+        return I < Name.size() && std::isupper(static_cast<unsigned char>(Name[I]));
+    };
+    return Name.substr(0, 1) == "Q" && (UpperAt(1) || (Name.substr(0, 2) == "Qt" && UpperAt(2)));
+}
 
 TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
     const fs::path Src = fs::path(VORTAN_SOURCE_DIR) / "src";
@@ -32,7 +60,7 @@ TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
         std::ifstream In(Entry.path());
         std::string Line;
         for (int N = 1; std::getline(In, Line); ++N) {
-            if (std::regex_search(Line, QT_INCLUDE))
+            if (IsQtHeader(IncludedName(Line)))
                 Offenders.push_back(Relative.generic_string() + ":" + std::to_string(N));
         }
     }
@@ -40,12 +68,16 @@ TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
     EXPECT_TRUE(Offenders.empty()) << ::testing::PrintToString(Offenders);
 }
 
-TEST(CoreLayout, TheQtPatternCatchesQT_INCLUDEsOnly) {
-    EXPECT_TRUE(std::regex_search("#include <QWidget>", QT_INCLUDE));
-    EXPECT_TRUE(std::regex_search("  #  include \"QtCore/qglobal.h\"", QT_INCLUDE));
-    EXPECT_TRUE(std::regex_search("#include <QtSerialPort/QSerialPort>", QT_INCLUDE));
-    EXPECT_FALSE(std::regex_search("#include <queue>", QT_INCLUDE));
-    EXPECT_FALSE(std::regex_search("#include \"config/Catalogue.h\"", QT_INCLUDE));
+TEST(CoreLayout, TheQtCheckCatchesQtIncludesOnly) {
+    auto Qt = [](std::string_view Line) { return IsQtHeader(IncludedName(Line)); };
+    EXPECT_TRUE(Qt("#include <QWidget>"));
+    EXPECT_TRUE(Qt("  #  include \"QtCore/qglobal.h\""));
+    EXPECT_TRUE(Qt("#include <QtSerialPort/QSerialPort>"));
+    EXPECT_FALSE(Qt("#include <queue>"));
+    EXPECT_FALSE(Qt("#include \"config/Catalogue.h\""));
+    EXPECT_FALSE(Qt("// #include <QWidget>"));
+    EXPECT_TRUE(Qt("#include <QtGlobal>"));
+    EXPECT_FALSE(Qt("#include <Quaternion.h>"));
 }
 
 } // namespace
