@@ -3,6 +3,7 @@
 #include "SimHost.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace vortan::sim {
 namespace {
@@ -98,6 +99,9 @@ struct BrokenCase {
     bool NextLoadedOnly; // the next page's words are sent without the program command
     SimFaults Faults;    // what the line does to the host's bytes
 };
+void PrintTo(const BrokenCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
 
 SimFaults LoseHostByte(int64_t N) {
     SimFaults F;

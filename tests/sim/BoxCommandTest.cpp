@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace vortan::sim {
@@ -208,6 +209,9 @@ struct PageCase {
     int32_t Part;
     uint32_t PageBytes; // from the part's data sheet
 };
+void PrintTo(const PageCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
 
 class SimTargetPage : public ::testing::TestWithParam<PageCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace vortan::sim {
 namespace {
@@ -179,6 +180,9 @@ struct LayoutCase {
     uint32_t FixturePage;     // 0: the controller's
     std::vector<int> Ignored; // of the three 64-byte pages the host sends
 };
+void PrintTo(const LayoutCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
 
 class SimFixtureLayout : public ::testing::TestWithParam<LayoutCase> {};
 
