@@ -39,12 +39,20 @@ bool WriteDurably(FilePtr F, std::string_view Content) {
 
 } // namespace
 
-ReplaceStatus ReplaceFileContent(const std::filesystem::path& Path, std::string_view Content) {
+ReplaceStatus ReplaceFileContent(const std::filesystem::path& Link, std::string_view Content) {
     std::error_code Ec;
+    // Through a link the file it points to is replaced, and the link stays.
+    std::filesystem::path Path = Link;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(Link, Ec))) {
+        Path = std::filesystem::weakly_canonical(Link, Ec);
+        if (Ec) return ReplaceStatus::CreateFailed;
+    }
     const auto Old = std::filesystem::status(Path, Ec);
     const bool Exists = !Ec && std::filesystem::exists(Old);
     if (Exists) {
-        // Renaming would replace a file that may not be written; refuse it as before.
+        // Renaming would replace a device or a file that may not be written; refuse them as
+        // opening them for writing would have refused (or written into the device).
+        if (!std::filesystem::is_regular_file(Old)) return ReplaceStatus::CreateFailed;
         FilePtr Probe(std::fopen(Path.string().c_str(), "r+b"), &std::fclose);
         if (!Probe) return ReplaceStatus::CreateFailed;
     }

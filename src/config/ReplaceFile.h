@@ -14,8 +14,8 @@ enum class ReplaceStatus {
 };
 
 // On any failure the old file is untouched and nothing is left beside it. An existing target
-// keeps its permissions; one that this process may not write is refused, as opening it for
-// writing would have been.
+// keeps its permissions; one that this process may not write, or that is no regular file, is
+// refused. Through a symbolic link the file it points to is replaced.
 ReplaceStatus ReplaceFileContent(const std::filesystem::path& Path, std::string_view Content);
 
 // False when the content could not be written or put in place.

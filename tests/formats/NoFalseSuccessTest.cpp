@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -273,6 +274,20 @@ TEST_F(NoFalseSuccess, ASaveOverItsOwnSourceThatFailsKeepsTheSource) {
     }
     EXPECT_EQ(ReadBytes("app.hex"), Source);
     EXPECT_EQ(Mem.ByteAt(0x100), 0xA5) << "the image keeps the patch";
+}
+
+TEST_F(NoFalseSuccess, ASaveThroughALinkReplacesTheFileItPointsToAndNoSpecialFile) {
+    std::filesystem::create_directory(Dir / "real");
+    WriteBytes("real/fw.hex", "old");
+    std::filesystem::create_symlink(Dir / "real" / "fw.hex", Dir / "fw.hex");
+    Mem.WriteByte(0, 0x33);
+    ASSERT_EQ(SaveFile(Mem, Path("fw.hex"), IntStHex, ENGLISH), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir / "fw.hex"));
+    EXPECT_EQ(ReadBytes("real/fw.hex"), ":0100000033CC\r\n:00000001FF\r\n");
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(SaveFile(Mem, Path("pipe"), IntStHex, ENGLISH), "Disk not ready")
+        << "no special file is replaced";
+    EXPECT_TRUE(std::filesystem::is_fifo(Dir / "pipe"));
 }
 
 TEST_F(NoFalseSuccess, NoWriterCutsAnAddressOutsideTheImage) {
