@@ -79,8 +79,8 @@ bool FaultInjector::WrongPageSum() {
 }
 
 bool FaultInjector::TargetAnswers() {
-    if (Cfg.SilentTargetAfter >= 0 && TargetReplies >= Cfg.SilentTargetAfter) return false;
-    ++TargetReplies;
+    if (Cfg.SilentTargetAfter >= 0 && TargetReplies_ >= Cfg.SilentTargetAfter) return false;
+    ++TargetReplies_;
     return true;
 }
 

@@ -26,6 +26,10 @@ class FaultInjector {
     bool TargetAnswers();
 
     const SimFaults& Config() const { return Cfg; }
+    // What has passed so far: bytes from the host, reply bytes, answers of the target.
+    int64_t HostBytes() const { return Bytes; }
+    int64_t ReplyBytes() const { return Replies; }
+    int64_t TargetReplies() const { return TargetReplies_; }
     // The fault the seed drew, as the command-line option that asks for it; empty without a seed.
     const std::string& SeededFault() const { return Seeded; }
 
@@ -38,7 +42,7 @@ class FaultInjector {
     int64_t Replies = 0;
     int64_t Blocks = 0;
     int64_t PageLoads = 0;
-    int64_t TargetReplies = 0;
+    int64_t TargetReplies_ = 0;
 };
 
 } // namespace vortan::sim
