@@ -31,6 +31,17 @@ FakeFtdiChip* Use(ftdi_context* Ctx, const std::string& Call) {
     return Ctx && Ctx->usb_dev ? HeldChip(Ctx) : nullptr;
 }
 
+// A call that changes a setting of the open chip: NoHandle without an open device, Gone when it
+// was pulled out, else 0 after Change.
+template <typename F>
+int Setting(ftdi_context* Ctx, const std::string& Call, int NoHandle, int Gone, F Change) {
+    FakeFtdiChip* Chip = Use(Ctx, Call);
+    if (!Chip) return NoHandle;
+    if (!Chip->Plugged) return Gone;
+    Change(*Chip);
+    return 0;
+}
+
 } // namespace
 
 FakeLibFtdi::FakeLibFtdi(FakeClock& Clk) : Clk(Clk) {
@@ -154,57 +165,45 @@ int ftdi_usb_close(ftdi_context* Ctx) {
 }
 
 int ftdi_set_latency_timer(ftdi_context* Ctx, unsigned char Latency) {
-    FakeFtdiChip* Chip = Use(Ctx, "ftdi_set_latency_timer " + std::to_string(Latency));
-    if (!Chip) return -3;
-    if (!Chip->Plugged) return -2;
-    Chip->LatencyMs = Latency;
-    return 0;
+    return Setting(Ctx, "ftdi_set_latency_timer " + std::to_string(Latency), -3, -2,
+                   [&](FakeFtdiChip& C) { C.LatencyMs = Latency; });
 }
 
 int ftdi_set_baudrate(ftdi_context* Ctx, int Baud) {
-    FakeFtdiChip* Chip = Use(Ctx, "ftdi_set_baudrate " + std::to_string(Baud));
-    if (!Chip) return -3;
-    if (!Chip->Plugged) return -2;
-    Chip->Baud = Baud;
-    return 0;
+    return Setting(Ctx, "ftdi_set_baudrate " + std::to_string(Baud), -3, -2,
+                   [&](FakeFtdiChip& C) { C.Baud = Baud; });
 }
 
 int ftdi_set_line_property(ftdi_context* Ctx, ftdi_bits_type Bits, ftdi_stopbits_type Stop,
                            ftdi_parity_type Parity) {
-    FakeFtdiChip* Chip = Use(Ctx, "ftdi_set_line_property " + std::to_string(Bits) + "," +
-                                      std::to_string(Stop) + "," + std::to_string(Parity));
-    if (!Chip) return -2;
-    if (!Chip->Plugged) return -1;
-    Chip->Bits = Bits;
-    Chip->StopBits = Stop;
-    Chip->Parity = Parity;
-    return 0;
+    const std::string Call = "ftdi_set_line_property " + std::to_string(Bits) + "," + std::to_string(Stop) +
+                             "," + std::to_string(Parity);
+    return Setting(Ctx, Call, -2, -1, [&](FakeFtdiChip& C) {
+        C.Bits = Bits;
+        C.StopBits = Stop;
+        C.Parity = Parity;
+    });
 }
 
 int ftdi_setflowctrl(ftdi_context* Ctx, int Flow) {
-    FakeFtdiChip* Chip = Use(Ctx, "ftdi_setflowctrl " + std::to_string(Flow));
-    if (!Chip) return -2;
-    if (!Chip->Plugged) return -1;
-    Chip->FlowControl = Flow;
-    return 0;
+    return Setting(Ctx, "ftdi_setflowctrl " + std::to_string(Flow), -2, -1,
+                   [&](FakeFtdiChip& C) { C.FlowControl = Flow; });
 }
 
 int ftdi_setdtr_rts(ftdi_context* Ctx, int Dtr, int Rts) {
-    FakeFtdiChip* Chip = Use(Ctx, "ftdi_setdtr_rts " + std::to_string(Dtr) + "," + std::to_string(Rts));
-    if (!Chip) return -2;
-    if (!Chip->Plugged) return -1;
-    Chip->Dtr = Dtr;
-    Chip->Rts = Rts;
-    return 0;
+    return Setting(Ctx, "ftdi_setdtr_rts " + std::to_string(Dtr) + "," + std::to_string(Rts), -2, -1,
+                   [&](FakeFtdiChip& C) {
+                       C.Dtr = Dtr;
+                       C.Rts = Rts;
+                   });
 }
 
+// The chip's receive buffer (and the library's own, which the fake does not have).
 int ftdi_tciflush(ftdi_context* Ctx) {
-    FakeFtdiChip* Chip = Use(Ctx, "ftdi_tciflush");
-    if (!Chip) return -2;
-    if (!Chip->Plugged) return -1;
-    FakeLibFtdi::Bus().Collect(*Chip);
-    Chip->Rx.clear();
-    return 0;
+    return Setting(Ctx, "ftdi_tciflush", -2, -1, [](FakeFtdiChip& C) {
+        FakeLibFtdi::Bus().Collect(C);
+        C.Rx.clear();
+    });
 }
 
 int ftdi_write_data(ftdi_context* Ctx, const unsigned char* Buf, int Size) {

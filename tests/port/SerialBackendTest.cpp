@@ -1,6 +1,7 @@
-// The production serial devices against a real pseudo-terminal.
-#include "PtyMaster.h"
+// The production serial devices against a real pseudo-terminal, the termios device's low-latency
+// request included.
 #include "QtCoreApp.h"
+#include "TempDir.h"
 #include "port/backends/PortStack.h"
 #include "port/backends/QtSerialDevice.h"
 #include "port/backends/TermiosSerialDevice.h"
@@ -15,13 +16,43 @@
 #include <memory>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
 namespace vortan {
 namespace {
 
-using test::PtyMaster;
+// The far end of a pty: what a box would see.
+class PtyMaster {
+  public:
+    PtyMaster() {
+        Fd = posix_openpt(O_RDWR | O_NOCTTY);
+        if (Fd >= 0 && grantpt(Fd) == 0 && unlockpt(Fd) == 0) Path = ptsname(Fd);
+    }
+    ~PtyMaster() {
+        if (Fd >= 0) close(Fd);
+    }
+    void Send(std::vector<uint8_t> B) {
+        ASSERT_EQ(write(Fd, B.data(), B.size()), static_cast<ssize_t>(B.size()));
+    }
+    // Up to N bytes, waiting at most 1 s in all.
+    std::vector<uint8_t> Receive(std::size_t N) {
+        std::vector<uint8_t> Got;
+        const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (Got.size() < N && std::chrono::steady_clock::now() < End) {
+            pollfd P{Fd, POLLIN, 0};
+            if (poll(&P, 1, 50) <= 0) continue;
+            uint8_t B[64];
+            const ssize_t K = read(Fd, B, std::min(sizeof B, N - Got.size()));
+            if (K > 0) Got.insert(Got.end(), B, B + K);
+        }
+        return Got;
+    }
+    int Fd = -1;
+    std::string Path;
+};
 
 struct Backend {
     const char* Name;
@@ -127,6 +158,65 @@ TEST(PortStack, ComNameFromTheMapBesideTheProgramReachesThePty) {
     Stack.Com.CloseCom();
     EXPECT_EQ(Stack.Com.InComFst(), -1);
     std::filesystem::remove_all(Folder.Dir);
+}
+
+// The termios device's low-latency request, with sysfs in a folder of the test's own: an FTDI
+// adapter's latency timer at 1 ms while the port is open and back on close; a terminal that
+// has no low latency (a pty refuses the flag) is used all the same and named once in the log.
+class LowLatency : public TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        ASSERT_FALSE(Pty.Path.empty());
+    }
+
+    // Where the kernel would show the latency timer of the pty's character device.
+    std::filesystem::path TimerFile() const {
+        struct stat St {};
+        EXPECT_EQ(stat(Pty.Path.c_str(), &St), 0);
+        return Dir / "dev/char" /
+               (std::to_string(major(St.st_rdev)) + ":" + std::to_string(minor(St.st_rdev))) /
+               "device/latency_timer";
+    }
+    std::string Timer() const {
+        std::string V;
+        std::ifstream(TimerFile()) >> V;
+        return V;
+    }
+    // A device whose sysfs is the test's folder.
+    TermiosSerialDevice Device() {
+        return TermiosSerialDevice{[this](const std::string& L) { Log.push_back(L); }, Dir};
+    }
+
+    PtyMaster Pty;
+    std::vector<std::string> Log;
+};
+
+TEST_F(LowLatency, FtdiTimerIsOneMillisecondWhileOpenAndComesBackOnClose) {
+    std::filesystem::create_directories(TimerFile().parent_path());
+    std::ofstream(TimerFile()) << "16\n";
+    TermiosSerialDevice Ftdi = Device();
+    for (int Round = 0; Round < 2; ++Round) {
+        ASSERT_TRUE(Ftdi.Open(Pty.Path, 115200));
+        EXPECT_EQ(Timer(), "1");
+        Pty.Send({0x53});
+        EXPECT_EQ(Ftdi.ReadByte(500), 0x53);
+        Ftdi.Close();
+        EXPECT_EQ(Timer(), "16");
+    }
+    EXPECT_TRUE(Log.empty()) << "the timer took effect; the flag the pty refuses does not matter";
+}
+
+TEST_F(LowLatency, TerminalWithoutLowLatencyIsUsedAndLoggedOnce) {
+    TermiosSerialDevice Plain = Device();
+    for (int Round = 0; Round < 3; ++Round) {
+        ASSERT_TRUE(Plain.Open(Pty.Path, 115200));
+        Pty.Send({0x53});
+        EXPECT_EQ(Plain.ReadByte(500), 0x53);
+    }
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_NE(Log[0].find(Pty.Path), std::string::npos) << Log[0];
+    EXPECT_NE(Log[0].find("TIOCGSERIAL"), std::string::npos) << Log[0];
 }
 
 } // namespace
