@@ -76,8 +76,10 @@ mkdir -p "$home"
 chown nobody:nogroup "$home"
 folder=$home/.config/vortan
 user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env -u XDG_CONFIG_HOME -u QT_QPA_PLATFORM HOME="$home")
+# The user may not reach this script where the tests run from (a root-owned checkout).
+cp "$0" "$work/run-app.sh"
 run_app_until() {
-  "${user[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$bin/vortan" "$1" "$2"
+  "${user[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run-app.sh" --inner "$bin/vortan" "$1" "$2"
 }
 
 # First start: the user's folder and the settings file with the defaults.
