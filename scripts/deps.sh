@@ -7,6 +7,7 @@ VORTAN_PACKAGES=(
   clang libclang-rt-14-dev
   binutils srecord gcc-avr binutils-avr avr-libc simavr
   xvfb xauth x11-utils
+  dpkg-dev desktop-file-utils
 )
 
 vortan_install_deps() {
