@@ -26,10 +26,13 @@ class FaultInjector {
     bool TargetAnswers();
 
     const SimFaults& Config() const { return Cfg; }
-    // What has passed so far: bytes from the host, reply bytes, answers of the target.
+    // What has passed so far: bytes from the host, reply bytes, answers of the target, block
+    // writes and target page loads answered.
     int64_t HostBytes() const { return Bytes; }
     int64_t ReplyBytes() const { return Replies; }
     int64_t TargetReplies() const { return TargetReplies_; }
+    int64_t BlockWrites() const { return Blocks; }
+    int64_t TargetPageLoads() const { return PageLoads; }
     // The fault the seed drew, as the command-line option that asks for it; empty without a seed.
     const std::string& SeededFault() const { return Seeded; }
 

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 
 namespace vortan::faults {
@@ -373,7 +374,9 @@ std::vector<Conversation> MakeConversations() {
                        });
                    },
                    [](Bench& B) { return B.Out.Last; }});
-    All.push_back({"fixture update", false, Opt(ATMEGA16),
+    sim::SimOptions Fixture = Opt(ATMEGA16);
+    Fixture.FixtureCpu = ATMEGA32;
+    All.push_back({"fixture update", false, Fixture,
                    [](Bench& B) {
                        const std::string Path = Folder() + "/" + FixtureFile;
                        test::WriteImage(Path, test::FixtureImage(300, 7, 2, ATMEGA32));
@@ -417,6 +420,8 @@ struct Reference {
     std::string State;
     int64_t DurationMs = 0;
     int64_t Count[FAULT_KINDS] = {};
+    bool UsesBlocks = false;
+    bool Changed = false; // the run left a state other than the one it found
 };
 
 constexpr int64_t NO_BOUND = 1'000'000'000'000;
@@ -428,13 +433,17 @@ const Reference& ReferenceOf(const Conversation& C) {
     Bench B(C.Options, NO_BOUND);
     if (C.Prepare) C.Prepare(B);
     Reference R;
+    const std::string Before = C.State(B);
     R.Success = C.Run(B).Success;
     R.State = C.State(B);
+    R.Changed = R.State != Before;
     R.DurationMs = B.Clk.NowMs();
     const sim::FaultInjector& F = B.Box().Faults();
     R.Count[int(FaultKind::ReplyDropped)] = F.ReplyBytes();
-    R.Count[int(FaultKind::ReplyCorrupted)] = F.ReplyBytes();
+    // Echoes and checksums: of the storage's block writes, or of the target's page loads.
+    R.Count[int(FaultKind::ReplyCorrupted)] = std::max(F.BlockWrites(), F.TargetPageLoads());
     R.Count[int(FaultKind::TargetSilent)] = C.HasTarget ? F.TargetReplies() : 0;
+    R.UsesBlocks = F.BlockWrites() > 0;
     R.Count[int(FaultKind::HostByteLost)] = F.HostBytes();
     R.Count[int(FaultKind::HostByteCorrupted)] = F.HostBytes();
     R.Count[int(FaultKind::BoxVanishes)] = F.HostBytes();
@@ -485,6 +494,11 @@ const std::vector<Conversation>& Conversations() {
     return All;
 }
 
+FaultFree FaultFreeRun(const Conversation& C) {
+    const Reference& R = ReferenceOf(C);
+    return {R.Success, R.Changed};
+}
+
 int64_t Places(const Conversation& C, FaultKind K) {
     return ReferenceOf(C).Count[int(K)];
 }
@@ -528,11 +542,16 @@ RunResult RunWithFault(const Conversation& C, FaultKind K, int64_t At) {
     return RunWith(C, F, HearsAll);
 }
 
-RunResult RunWithSeed(const Conversation& C, uint64_t Seed) {
-    sim::SimFaults F;
-    F.Seed = Seed;
-    F.SeedSpan = std::max<int64_t>(1, Places(C, FaultKind::HostByteLost));
-    return RunWith(C, F, false);
+RunResult RunWithSeed(const Conversation& C, uint64_t Seed, std::string& Where) {
+    // One of the kinds that apply to the conversation, at a place drawn from the seed.
+    std::mt19937_64 Draw(Seed);
+    std::vector<FaultKind> Kinds;
+    for (int K = 0; K < FAULT_KINDS; ++K)
+        if (Places(C, FaultKind(K)) > 0) Kinds.push_back(FaultKind(K));
+    const FaultKind Kind = Kinds[Draw() % Kinds.size()];
+    const int64_t At = 1 + static_cast<int64_t>(Draw() % static_cast<uint64_t>(Places(C, Kind)));
+    Where = std::string(FaultKindName(Kind)) + " at " + std::to_string(At);
+    return RunWithFault(C, Kind, At);
 }
 
 } // namespace vortan::faults

@@ -58,8 +58,16 @@ struct RunResult {
     std::string Detail;  // for a false success or a hang: what differed
 };
 RunResult RunWithFault(const Conversation& C, FaultKind K, int64_t At);
-// The same with a fault drawn by the simulator from Seed (kind and place).
-RunResult RunWithSeed(const Conversation& C, uint64_t Seed);
+// The same with a kind and a place drawn from Seed; Where says which.
+RunResult RunWithSeed(const Conversation& C, uint64_t Seed, std::string& Where);
+
+// The run without a fault: whether it reported success, and whether it changed what it works on
+// (the target, a slot, the fixture, the box, the image or the text shown).
+struct FaultFree {
+    bool Success;
+    bool Changed;
+};
+FaultFree FaultFreeRun(const Conversation& C);
 
 // How many places the conversation offers a fault of kind K (0: the kind does not apply).
 int64_t Places(const Conversation& C, FaultKind K);

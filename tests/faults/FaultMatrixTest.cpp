@@ -11,6 +11,16 @@ namespace {
 
 class FaultMatrix : public ::testing::TestWithParam<int> {};
 
+// Without a fault every conversation does its work; only the verify, against a target that
+// differs from the image, must fail. Otherwise the matrix would compare nothing.
+TEST_P(FaultMatrix, WithoutAFaultTheRunDoesItsWork) {
+    const Conversation& C = Conversations()[static_cast<std::size_t>(GetParam())];
+    const FaultFree R = FaultFreeRun(C);
+    const bool IsVerify = std::string(C.Name) == "verify";
+    EXPECT_EQ(R.Success, !IsVerify);
+    EXPECT_TRUE(R.Changed || IsVerify);
+}
+
 TEST_P(FaultMatrix, NoFalseSuccessAndNoHang) {
     const Conversation& C = Conversations()[static_cast<std::size_t>(GetParam())];
     int Runs = 0;

@@ -54,9 +54,12 @@ int main(int argc, char** argv) {
             Tally T;
             if (Runs > 0) {
                 for (long long R = static_cast<long long>(C); R < Runs;
-                     R += static_cast<long long>(All.size()))
-                    Count(T, RunWithSeed(All[C], Seed + static_cast<uint64_t>(R)),
-                          std::string(All[C].Name) + ", seed " + std::to_string(Seed + R));
+                     R += static_cast<long long>(All.size())) {
+                    std::string Where;
+                    const RunResult Res = RunWithSeed(All[C], Seed + static_cast<uint64_t>(R), Where);
+                    Count(T, Res,
+                          std::string(All[C].Name) + ", seed " + std::to_string(Seed + R) + ", " + Where);
+                }
             } else {
                 const auto Kind = static_cast<FaultKind>(K);
                 for (int64_t At : SpreadPlaces(Places(All[C], Kind)))
