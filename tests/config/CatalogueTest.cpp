@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{21, "ATMEGA 16", 16384, 128, false}, Row{24, "ATMEGA 64", 65536, 256, true},
                       Row{26, "ATMEGA 103", 16384, 64, false}, Row{29, "AT90PWM3", 8192, 64, true},
                       Row{33, "AT90CAN128", 131072, 256, true}, Row{34, "ATMEGA 328", 32768, 64, true},
-                      Row{40, "Tiny2313", 2048, 32, false}, Row{52, "ATtiny25", 2048, 64, false},
+                      Row{40, "Tiny2313", 2048, 32, false}, Row{52, "ATtiny25", 2048, 32, false},
                       Row{54, "ATtiny24", 2048, 32, false}, Row{238, "Generic CPU 64MB", 67108864, 64, false},
                       Row{240, "Generic CPU 16MB", 16777216, 64, false},
                       Row{250, "Generic CPU 16KB", 16384, 64, false}));
