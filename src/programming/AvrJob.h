@@ -36,4 +36,8 @@ class ProgView : public Progress {
 // Highest flash address a run touches: the image's end, but never beyond the part's flash.
 int32_t ProgStopAdr(const AvrJob& J);
 
+// Every target command refuses a processor code that has no flash size in the catalogue, before
+// anything reaches the target: empty when ProzTyp has one, otherwise the message naming the code.
+std::string UnknownPartRefusal(const Settings& S);
+
 } // namespace vortan

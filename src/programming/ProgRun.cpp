@@ -7,6 +7,7 @@
 #include "programming/ProgTexts.h"
 #include "programming/Verify.h"
 
+#include <string>
 #include <string_view>
 
 namespace vortan {
@@ -34,8 +35,29 @@ class Run {
         V.ProcessEvents();
     }
 
+    // Shows the refusal of a processor without a flash size; true when the run must end.
+    bool RefuseUnknownPart() {
+        const std::string Refusal = UnknownPartRefusal(J.S);
+        if (Refusal.empty()) return false;
+        V.ErrorBox(Refusal);
+        V.Status(Refusal, true);
+        return true;
+    }
+
+    // The success text; an image that runs past the flash says how much of it was left out.
+    std::string Finished() const {
+        const std::string Done = T("Programmieren ohne Fehler beendet !!!");
+        const int32_t Beyond = J.Mem.MemStopAdr + 1 - GetProzSizeInByte(J.S.ProzTyp);
+        if (Beyond <= 0) return Done;
+        return Done + " (" + std::to_string(Beyond) + " " +
+               T("Bytes hinter dem Flash-Ende nicht programmiert") + ")";
+    }
+
     bool Phases() {
         V.ProcessEvents();
+        const bool Reloads = C.ReloadFile && std::string_view(J.S.AktFileName) > std::string_view(" ");
+        // A reload may name the processor, so then the check follows it.
+        if (!Reloads && RefuseUnknownPart()) return false;
         if (!J.Prog.TestProgrammerReady()) {
             V.ErrorBox(T("Keine Verbindung zum Programmer"));
             return false;
@@ -45,21 +67,22 @@ class Run {
             return false;
         }
         SetAktFileInQuickList(J.S);
-        if (C.ReloadFile && std::string_view(J.S.AktFileName) > std::string_view(" ") && !Reload())
-            return false;
+        if (Reloads && (!Reload() || RefuseUnknownPart())) return false;
         J.Prog.SetProgLed(WRLED);
+        bool Flg = true;
         if (C.Erase) {
             Say("Prozessor löschen !!!");
             J.Com.DelayMs(STEP_PAUSE_MS);
-            J.Prog.EraseAvr();
+            // Writing over a part the box did not confirm as erased would give mixed contents.
+            Flg = J.Prog.EraseAvr();
         }
-        bool Flg = Write();
+        if (Flg) Flg = Write();
         if (C.Verify && Flg) Flg = VerifyInRun(J, V);
         V.Position(J.Mem.MemStopAdr);
         if (C.SetLock && Flg) {
             J.Prog.SetProgLed(LOOKLED);
             Say("Lock - Bits gesetzt !!!");
-            J.Prog.ProgAvrLock(RUN_LOCK_BITS);
+            Flg = J.Prog.ProgAvrLock(RUN_LOCK_BITS);
             J.Com.DelayMs(STEP_PAUSE_MS);
         }
         if (C.Reset && Flg) {
@@ -69,7 +92,8 @@ class Run {
         }
         if (Flg) {
             J.Prog.SetProgLed(LEDOFF);
-            Say("Programmieren ohne Fehler beendet !!!");
+            V.Status(Finished(), false);
+            V.ProcessEvents();
             AppendHistoryFile(J.S, J.Folder);
         } else {
             J.Prog.SetProgLed(ERRLED);

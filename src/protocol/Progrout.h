@@ -41,14 +41,18 @@ class Progrout {
     bool InitProgMode();
     void ReleaseReset();
     int32_t StopAvr();
-    void EraseAvr();
+    // True when the box confirms with 6.
+    bool EraseAvr();
     bool SetAvrAdr(int32_t Adr);
     int32_t ReadAvrByte(int32_t Adr);
     int32_t ProgAvrByte(int32_t Adr, int32_t Data);
     bool MoveAvrPage(int32_t Adr, TDatAry DA);
-    int32_t ProgAvrPage();
-    void ProgAvrLock(int32_t Data);
-    void ProgFuseBits(int32_t FE, int32_t FH, int32_t FL);
+    // True when the box confirms the page write with 6.
+    bool ProgAvrPage();
+    // True when the box confirms the lock write with 6.
+    bool ProgAvrLock(int32_t Data);
+    // True when the box confirms every fuse write with 6 (and for parts without fuses).
+    bool ProgFuseBits(int32_t FE, int32_t FH, int32_t FL);
     void SetProgLed(uint16_t LED);
 
     // Storage flash and box RAM.

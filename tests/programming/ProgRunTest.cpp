@@ -44,7 +44,7 @@ TEST_P(ProgWrite, TargetHoldsTheImageOverTheProgrammedRangeAndTheVerifyPasses) {
     const bool Fuses = C.ProzTyp >= ATMEGABEGIN;
     EXPECT_EQ(Target().FuseLow(), Fuses ? 0xE1 : 0xFF);
     EXPECT_EQ(Target().FuseHigh(), Fuses ? 0xD8 : 0xFF);
-    EXPECT_EQ(V.Statuses.back(), "Programmieren ohne Fehler beendet !!!");
+    EXPECT_EQ(V.Statuses.back().rfind("Programmieren ohne Fehler beendet !!!", 0), 0U) << V.Statuses.back();
     EXPECT_FALSE(V.LastIsError);
     EXPECT_FALSE(Target().InProgMode()) << "reset released";
     EXPECT_TRUE(std::filesystem::exists(Folder.File("HistoryW.TXT")));

@@ -2,6 +2,7 @@
 
 #include "app/TFMain.h"
 #include "config/PersistFiles.h"
+#include "programming/TargetCommands.h"
 #include "programming/ui/TFReadAvr.h"
 #include "programming/ui/TProgAvr.h"
 #include "programming/ui/TVerifyAvr.h"
@@ -19,6 +20,14 @@ QAction* Item(QMenu* Menu, const char* Name, QAction* Before = nullptr) {
     A->setObjectName(Name);
     Menu->insertAction(Before, A);
     return A;
+}
+
+// Success only on the box's confirmation; otherwise the error, if the command has one to say.
+void ShowOutcome(TFMain& Main, const TargetCmdResult& R, const char* DoneText) {
+    if (R.End == TargetCmdEnd::Done)
+        Main.Dlg.Message(&Main, MsgIcon::Information, Main.LKorr(DoneText));
+    else if (!R.Error.empty())
+        Main.Dlg.Message(&Main, MsgIcon::Error, QString::fromStdString(R.Error));
 }
 
 struct BusyCursor {
@@ -111,11 +120,9 @@ void DeviceCommands::Prozessorlschen1Click() {
     Main.StatusMsg->clear();
     Open();
     if (Main.State.Prog.TestProgrammerReady()) {
-        if (Main.Dlg.Question(&Main, Main.LKorr("Soll der Prozessor wirklich geloescht werden !?!")) &&
-            Main.State.Prog.InitProgMode()) {
-            Main.State.Prog.EraseAvr();
-            Main.Dlg.Message(&Main, MsgIcon::Information, Main.LKorr("AVR-Prozessor ist geloescht !!!"));
-        }
+        if (Main.Dlg.Question(&Main, Main.LKorr("Soll der Prozessor wirklich geloescht werden !?!")))
+            ShowOutcome(Main, EraseTarget(Main.State.Prog, Main.State.Set),
+                        "AVR-Prozessor ist geloescht !!!");
     } else {
         NoConnection();
     }
@@ -126,15 +133,9 @@ void DeviceCommands::Prozessorlschen1Click() {
 void DeviceCommands::LockBitssetzten1Click() {
     Main.StatusMsg->clear();
     Open();
-    Progrout& P = Main.State.Prog;
-    if (P.TestProgrammerReady()) {
-        P.SetProgLed(LOOKLED);
-        if (P.InitProgMode()) {
-            P.ProgAvrLock(MENU_LOCK_BITS);
-            Main.Dlg.Message(&Main, MsgIcon::Information,
-                             Main.LKorr("Lock-Bits des AVR-Prozessors wurden gesetzt !!!"));
-            P.SetProgLed(LEDOFF);
-        }
+    if (Main.State.Prog.TestProgrammerReady()) {
+        ShowOutcome(Main, LockTarget(Main.State.Prog, Main.State.Set, MENU_LOCK_BITS),
+                    "Lock-Bits des AVR-Prozessors wurden gesetzt !!!");
     } else {
         NoConnection();
     }

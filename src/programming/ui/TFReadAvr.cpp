@@ -22,6 +22,11 @@ TFReadAvr::TFReadAvr(AppState& State, QWidget* Parent) : QDialog(Parent), State(
 void TFReadAvr::StartVerifyClick() {
     InfoPlain(LInfo);
     LInfo->setText(QStringLiteral("Einlesen läuft ...."));
+    if (const std::string Refusal = UnknownPartRefusal(State.Set); !Refusal.empty()) {
+        InfoRedBack(LInfo);
+        LInfo->setText(QString::fromStdString(Refusal));
+        return;
+    }
     BarProgress P(VerifyBar, LInfo);
     AvrJob J = JobOf(State);
     const int32_t Missing = ReadAvr(J, P);

@@ -33,6 +33,11 @@ void TVerifyAvr::StartVerifyClick() {
     const bool En = State.Set.Language == ENGLISH;
     InfoPlain(LInfo);
     LInfo->setText(QStringLiteral("Test  ...."));
+    if (const std::string Refusal = UnknownPartRefusal(State.Set); !Refusal.empty()) {
+        InfoRedBack(LInfo);
+        LInfo->setText(QString::fromStdString(Refusal));
+        return;
+    }
     BarProgress P(VerifyBar, LInfo);
     AvrJob J = JobOf(State);
     if (VerifyAvr(J, P)) {
