@@ -25,7 +25,7 @@ class DmxProgress : public Progress {
     virtual void ImageLoaded() = 0;
 };
 
-enum class DmxRunEnd { NotReady, LoadFailed, BufferStuck, Cancelled, Finished };
+enum class DmxRunEnd { NotReady, LoadFailed, BufferStuck, BoxSilent, Cancelled, Finished };
 
 // The window's message translation: German in, the text of Language out ("Text missing" for
 // an English text that has no entry).
@@ -54,9 +54,11 @@ class UProgOverDmx {
 
     void ClearAvrProgPointer();
     void SendWord(int32_t X1, int32_t X2);
-    void SendPageData(int32_t PS, DmxProgress& P);
-    // Waits for the buffer to empty, then programs the page; false when the level stuck.
-    bool ProgApplikation(DmxProgress& P);
+    // False when the box gave no buffer level: the stream must not go on into nothing.
+    bool SendPageData(int32_t PS, DmxProgress& P);
+    // Waits for the buffer to empty, then programs the page: Finished when the page command
+    // went out, BufferStuck when the level did not fall, BoxSilent when the box gave no level.
+    DmxRunEnd ProgApplikation(DmxProgress& P);
 
     // Image address of the next byte to send.
     int32_t AktAdr = 0;

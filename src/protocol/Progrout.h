@@ -57,7 +57,8 @@ class Progrout {
 
     // Storage flash and box RAM.
     void SendFlashSect(int32_t Sct);
-    void ClrFlashSektor();
+    // True when the box confirms the erase with 6.
+    bool ClrFlashSektor();
     bool ResetFlashProg();
     bool WriteVortanByteInFlash(TDatAry DA);
     bool MoveDatInFlashPageAndProg();

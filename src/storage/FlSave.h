@@ -24,14 +24,20 @@ struct SlotLink {
     Progrout& Prog;
 };
 
+// The error of a failed or cancelled transfer into slot FlNr once its sector was erased again;
+// Emptied says whether the box confirmed that erase.
+std::string SlotTransferFailedText(int32_t FlNr, bool Emptied, int32_t Language);
+
 // Writes the image with its header into slot FlNr (1..16) and has the box check it. PB is the
 // caller's progress counter, advanced once per step of the image; true when the box's check passed.
 bool SendVortan(SlotLink L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P, int32_t& PB);
 
-// One slot erased; the box reports nothing that could be checked.
-void EraseVortan2Flash(SlotLink L, int32_t FlNr);
+// One slot erased; true when the box confirmed both the erase and the reset behind it.
+bool EraseVortan2Flash(SlotLink L, int32_t FlNr);
 
-// All 16 slots, with progress; a cancel spares the slots not yet erased.
-void EraseAllSlots(SlotLink L, Progress& P);
+// All 16 slots, with progress; a cancel spares the slots not yet erased. Stops at the first
+// slot whose erase the box does not confirm, names it as an error, and returns its number;
+// 0 otherwise.
+int32_t EraseAllSlots(SlotLink L, Progress& P, int32_t Language);
 
 } // namespace vortan

@@ -5,10 +5,19 @@ namespace {
 
 constexpr int32_t FLASH_DUMP_LINES = 1024;
 
+constexpr const char* NO_DATA = "Keine Daten erhalten";
+
 BoxDump Headed(DumpSource Src) {
     BoxDump D;
     D.Text.Lines = DumpHeading(Src);
     return D;
+}
+
+// Whether a byte arrived; a missing one ends the dump with the lines written so far.
+bool Arrived(BoxDump& D, int32_t B) {
+    if (B >= 0) return true;
+    D.Error = NO_DATA;
+    return false;
 }
 
 } // namespace
@@ -20,7 +29,7 @@ BoxDump ShowRom(Progrout& Prog, int32_t Adr) {
         int32_t B[16];
         const int32_t Start = Adr;
         for (int I = 0; I < 16; ++I)
-            B[I] = Prog.ReadAvrByte(Adr++);
+            if (!Arrived(D, B[I] = Prog.ReadAvrByte(Adr++))) return D;
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::CpuFlash, Start), B));
     }
     return D;
@@ -33,7 +42,7 @@ BoxDump ShowRam(Progrout& Prog, int32_t& Adr) {
         int32_t B[16];
         const int32_t Start = Adr;
         for (int I = 0; I < 16; ++I, ++Adr)
-            B[I] = Prog.ReadVortanRam(); // the box steps its address itself
+            if (!Arrived(D, B[I] = Prog.ReadVortanRam())) return D; // the box steps its address itself
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::BoxRam, Start), B));
     }
     return D;
@@ -54,10 +63,7 @@ BoxDump ShowFlash(Progrout& Prog, int32_t Sct) {
         for (int I = 0; I < 16; ++I) {
             if (I % 8 == 0) Prog.ReadByteFromFlash(G); // its checksum is not the viewer's concern
             B[I] = G[static_cast<std::size_t>(I % 8)];
-            if (B[I] < 0) {
-                D.Error = "Keine Daten erhalten";
-                return D;
-            }
+            if (!Arrived(D, B[I])) return D;
         }
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::BoxFlash, Line * 16, Sct), B));
     }

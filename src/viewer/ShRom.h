@@ -17,11 +17,13 @@ struct BoxDump {
     bool Replaced = true;
 };
 
+// Each dump stops at the first byte the box does not send, with "Keine Daten erhalten" and the
+// lines already written.
 // 16 lines of target flash from Adr.
 BoxDump ShowRom(Progrout& Prog, int32_t Adr);
 // 16 lines of box RAM from Adr; Adr ends after the last byte read.
 BoxDump ShowRam(Progrout& Prog, int32_t& Adr);
-// The whole storage sector Sct in 1024 lines; stops at the first byte the box does not send.
+// The whole storage sector Sct in 1024 lines.
 BoxDump ShowFlash(Progrout& Prog, int32_t Sct);
 
 } // namespace vortan

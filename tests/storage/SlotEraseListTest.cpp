@@ -23,7 +23,7 @@ TEST(EraseAllSlots, CancelDuringSlotFiveSparesSixToSixteenAndTheBarEndsAt256) {
     ProgressRecorder Rec;
     // The click made while slot 5 was erased arrives with the events before slot 6.
     Rec.OnEvents = [](ProgressRecorder& R) { R.Cancel = R.Cancel || R.Positions.back() == 6 * 16; };
-    EraseAllSlots({B.Com, B.P}, Rec);
+    EraseAllSlots({B.Com, B.P}, Rec, DEUTSCH);
     for (int S = 0; S < SLOT_COUNT; ++S)
         EXPECT_EQ(Erased(B.Box().Storage().Sector(S)), S < 5) << "slot " << S + 1;
     EXPECT_EQ(Rec.Positions.size(), 16u);

@@ -46,8 +46,8 @@ class UpdateOverPty : public ::testing::Test {
         return QString::fromStdString(HexFile);
     }
 
-    // Runs the menu command and then asks the box who it is; returns its firmware version.
-    int32_t UpdateThenHandshake(ScriptedDialogs& Dlg, QString& Status) {
+    // Runs the menu command and then asks the box who it is (Typ); returns its firmware version.
+    int32_t UpdateThenHandshake(ScriptedDialogs& Dlg, QString& Status, int32_t Typ = VORTAN_ID) {
         PortStack Port(Folder, nullptr);
         AppState State(Folder, Port.Com, Dir.filePath("kq.txt").toStdString());
         AppWindows Win(State, Dlg);
@@ -59,7 +59,7 @@ class UpdateOverPty : public ::testing::Test {
         EXPECT_FALSE(Port.Com.CpOpen);
         Port.Com.OpenCom(1, 115200);
         EXPECT_TRUE(State.Prog.TestProgrammerReady());
-        EXPECT_EQ(State.Set.ProgrTyp, VORTAN_ID);
+        EXPECT_EQ(State.Set.ProgrTyp, Typ);
         Port.Com.CloseCom();
         return State.Set.PgVers;
     }
@@ -76,19 +76,24 @@ TEST_F(UpdateOverPty, NewFirmwareRunsAndTheHandshakeReportsItsVersion) {
     ASSERT_EQ(Dlg.Log.size(), 1u); // the file dialog, no message
 }
 
-TEST_F(UpdateOverPty, RefusedPageReportsCode3AndTheBoxStillLeavesItsBootloader) {
+TEST_F(UpdateOverPty, RefusedPageReportsCode3AndLeavesTheBoxInItsBootloader) {
     ASSERT_TRUE(
         Sim.Start(VORTAN_SIM_EXE, {"--firmware", "30", "--drop-reply", std::to_string(SECOND_PAGE_REPLY),
                                    "--com", "1", "--folder", Folder.Dir.string()}));
     ScriptedDialogs Dlg;
     Dlg.Files.push_back(Firmware(1000, 31));
     QString Status;
-    // Only the first page was written; the descriptor with the new version was not.
-    EXPECT_EQ(UpdateThenHandshake(Dlg, Status), 30);
-    EXPECT_EQ(Status, "Update  Error !!!");
-    ASSERT_EQ(Dlg.Log.size(), 2u);
+    // Only the first page was written, so the box must not start it: the handshake finds the
+    // bootloader, which reports no versions.
+    EXPECT_EQ(UpdateThenHandshake(Dlg, Status, VORTAN_BL), 0);
+    const QString Incomplete =
+        QStringLiteral("Update unvollständig: der VORTAN bleibt im Bootloader – Update wiederholen");
+    EXPECT_EQ(Status, Incomplete);
+    ASSERT_EQ(Dlg.Log.size(), 3u);
     EXPECT_EQ(Dlg.Log[1].Icon, MsgIcon::None);
     EXPECT_EQ(Dlg.Log[1].Text, "Fehler bei der Programmierung des VORTAN");
+    EXPECT_EQ(Dlg.Log[2].Icon, MsgIcon::Error);
+    EXPECT_EQ(Dlg.Log[2].Text, Incomplete);
 }
 
 } // namespace

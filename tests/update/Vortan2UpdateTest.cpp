@@ -81,6 +81,10 @@ struct ScriptedBootloader {
         Vortan2Update U(L.Com, Mem, ENGLISH, Rec);
         return U.ProgVortan2();
     }
+    UpdateEnd Finish(int32_t Code) {
+        Vortan2Update U(L.Com, Mem, ENGLISH, Rec);
+        return U.FinishUpdate(Code);
+    }
 };
 
 TEST(Vortan2Update, OnePageOf128WordsCarriesTheImageInTheSharedWordEncoding) {
@@ -111,7 +115,8 @@ struct Scenario {
     std::vector<int> Pages;
     bool Present;
     int32_t Code;
-    std::vector<uint8_t> Commands;
+    UpdateEnd End;
+    std::vector<uint8_t> Commands; // ... and then 246 unless the box stays in its bootloader
 };
 
 class Conversation : public ::testing::TestWithParam<Scenario> {};
@@ -126,47 +131,80 @@ TEST_P(Conversation, EndsWithItsCodeAfterExactlyTheseCommands) {
     B.EraseReplies.assign(S.Erase.begin(), S.Erase.end());
     B.PageReplies.assign(S.Pages.begin(), S.Pages.end());
     FillImage(B.Mem, 600);
-    EXPECT_EQ(B.Run(), S.Code);
-    EXPECT_EQ(Commands(B.L.Box.Sent), S.Commands);
+    const int32_t Code = B.Run();
+    EXPECT_EQ(Code, S.Code);
+    EXPECT_EQ(B.Finish(Code), S.End);
+    std::vector<uint8_t> Expected = S.Commands;
+    if (S.End != UpdateEnd::StaysInBootloader) Expected.push_back(BL_START_APP);
+    EXPECT_EQ(Commands(B.L.Box.Sent), Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bootloader, Conversation,
-    ::testing::Values(
-        Scenario{"EraseAnsweredZeroThenAck",
-                 8,
-                 {0, 6},
-                 {},
-                 true,
-                 UPDATE_OK,
-                 {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
-        Scenario{"EraseAnsweredNothingThenAck",
-                 8,
-                 {-1, 6},
-                 {},
-                 true,
-                 UPDATE_OK,
-                 {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
-        Scenario{"EraseFailsTwice",
-                 8,
-                 {0, 21},
-                 {},
-                 true,
-                 UPDATE_ERASE_FAILED,
-                 {241, 242, 245, 247, 245, 247, 245}},
-        Scenario{"SecondPageRefused",
-                 8,
-                 {},
-                 {6, 21},
-                 true,
-                 UPDATE_PROG_FAILED,
-                 {241, 242, 245, 247, 245, 245, 248, 248}},
-        Scenario{
-            "PageUnanswered", 8, {}, {-1}, true, UPDATE_PROG_FAILED, {241, 242, 245, 247, 245, 245, 248}},
-        Scenario{"PageSizeZeroErasesNothing", 0, {}, {}, true, UPDATE_NO_PAGE_SIZE, {241, 242}},
-        Scenario{"PageSizeUnansweredErasesNothing", -1, {}, {}, true, UPDATE_NO_PAGE_SIZE, {241, 242}},
-        Scenario{"NoBootloaderAsksTwice", 8, {}, {}, false, UPDATE_NO_BOOTLOADER, {241, 241}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Bootloader, Conversation,
+                         ::testing::Values(Scenario{"EraseAnsweredZeroThenAck",
+                                                    8,
+                                                    {0, 6},
+                                                    {},
+                                                    true,
+                                                    UPDATE_OK,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
+                                           Scenario{"EraseAnsweredNothingThenAck",
+                                                    8,
+                                                    {-1, 6},
+                                                    {},
+                                                    true,
+                                                    UPDATE_OK,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
+                                           Scenario{"EraseFailsTwice",
+                                                    8,
+                                                    {0, 21},
+                                                    {},
+                                                    true,
+                                                    UPDATE_ERASE_FAILED,
+                                                    UpdateEnd::StaysInBootloader,
+                                                    {241, 242, 245, 247, 245, 247, 245}},
+                                           Scenario{"SecondPageRefused",
+                                                    8,
+                                                    {},
+                                                    {6, 21},
+                                                    true,
+                                                    UPDATE_PROG_FAILED,
+                                                    UpdateEnd::StaysInBootloader,
+                                                    {241, 242, 245, 247, 245, 245, 248, 248}},
+                                           Scenario{"PageUnanswered",
+                                                    8,
+                                                    {},
+                                                    {-1},
+                                                    true,
+                                                    UPDATE_PROG_FAILED,
+                                                    UpdateEnd::StaysInBootloader,
+                                                    {241, 242, 245, 247, 245, 245, 248}},
+                                           Scenario{"PageSizeZeroErasesNothing",
+                                                    0,
+                                                    {},
+                                                    {},
+                                                    true,
+                                                    UPDATE_NO_PAGE_SIZE,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 242}},
+                                           Scenario{"PageSizeUnansweredErasesNothing",
+                                                    -1,
+                                                    {},
+                                                    {},
+                                                    true,
+                                                    UPDATE_NO_PAGE_SIZE,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 242}},
+                                           Scenario{"NoBootloaderAsksTwice",
+                                                    8,
+                                                    {},
+                                                    {},
+                                                    false,
+                                                    UPDATE_NO_BOOTLOADER,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 241}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Vortan2Update, StartAppFailsOnlyOnNak) {
     struct Case {
@@ -193,6 +231,8 @@ TEST(Vortan2Update, ResultTextsInBothLanguages) {
     EXPECT_EQ(UpdateResultText(UPDATE_NO_BOOTLOADER, ENGLISH), "no contact to Vortan. Turn on Vortan");
     EXPECT_NE(UpdateResultText(UPDATE_NO_PAGE_SIZE, DEUTSCH), UpdateResultText(UPDATE_NO_PAGE_SIZE, ENGLISH));
     EXPECT_EQ(UpdateResultText(UPDATE_OK, ENGLISH), "");
+    EXPECT_EQ(UpdateIncompleteText(ENGLISH),
+              "Update incomplete: the VORTAN stays in its boot loader – run the update again");
 }
 
 class OnePort final : public PortResolver {

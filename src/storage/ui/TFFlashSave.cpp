@@ -101,7 +101,7 @@ void TFFlashSave::EraseDataInFlash() {
         return;
     }
     Start("Vortan-Speicher loeschen", "Erase ....");
-    EraseAllSlots({State.Com, State.Prog}, *this);
+    EraseAllSlots({State.Com, State.Prog}, *this, State.Set.Language);
     hide();
 }
 

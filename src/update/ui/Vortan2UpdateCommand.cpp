@@ -18,15 +18,16 @@ void ErrorToUser(TFMain& Main, const QString& Text) {
     Main.StatusMsg->setText(Text);
 }
 
-// Steps after the bootloader answered: choose, load and write the firmware.
-void UpdateFromFile(TFMain& Main, TFVortan2Update& Win) {
+// Steps after the bootloader answered: choose, load and write the firmware. Returns the
+// update's result code, UPDATE_NOT_RUN when none ran.
+int32_t UpdateFromFile(TFMain& Main, TFVortan2Update& Win) {
     AppState& A = Main.State;
     const auto Path = Main.Dlg.OpenFileName(&Main, QString::fromStdString(A.Set.AktFilePath), ALL_FILES);
-    if (!Path) return;
+    if (!Path) return UPDATE_NOT_RUN;
     const std::string Error = LoadFile(A.Mem, Path->toStdString(), IntStHex, A.Set.Language);
     if (!Error.empty()) {
         ErrorToUser(Main, QString::fromStdString(Error));
-        return;
+        return UPDATE_NOT_RUN;
     }
     Main.StatusMsg->setText(QStringLiteral("Update  VORTAN ....."));
     QCoreApplication::processEvents();
@@ -34,6 +35,7 @@ void UpdateFromFile(TFMain& Main, TFVortan2Update& Win) {
     Main.StatusMsg->setText(Win.PrgStatus == UPDATE_OK ? QStringLiteral("Update OK !")
                                                        : QStringLiteral("Update  Error !!!"));
     QCoreApplication::processEvents();
+    return Win.PrgStatus;
 }
 
 } // namespace
@@ -49,9 +51,13 @@ void MI_Vortan2UpdateClick(TFMain& Main, TFVortan2Update& Win) {
         Main.Dlg.Message(&Main, MsgIcon::Information,
                          Main.LKorr("ON-Taste waehrend UPDATE gedrueckt halten"));
     } else {
-        UpdateFromFile(Main, Win);
+        const int32_t Code = UpdateFromFile(Main, Win);
         A.Com.OpenCom(A.Set.AktPort, A.Set.Baud);
-        if (!Upd.StartApp()) ErrorToUser(Main, Main.LKorr("VORTAN konnte nicht gestartet werden !!!"));
+        const UpdateEnd End = Upd.FinishUpdate(Code);
+        if (End == UpdateEnd::AppRefused)
+            ErrorToUser(Main, Main.LKorr("VORTAN konnte nicht gestartet werden !!!"));
+        else if (End == UpdateEnd::StaysInBootloader)
+            ErrorToUser(Main, QString::fromStdString(UpdateIncompleteText(A.Set.Language)));
     }
     A.Com.CloseCom();
     Main.RefreshInfo();

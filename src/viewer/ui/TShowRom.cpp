@@ -114,11 +114,13 @@ void TShowRom::ShowRom() {
     BoxDump D = vortan::ShowRom(State.Prog, ADR);
     RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
     QApplication::restoreOverrideCursor();
+    if (!D.Error.empty()) Error(D.Error.c_str());
 }
 
 void TShowRom::ShowRam() {
     BoxDump D = vortan::ShowRam(State.Prog, ADR);
     RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
+    if (!D.Error.empty()) Error(D.Error.c_str());
 }
 
 void TShowRom::ShowFlash() {
