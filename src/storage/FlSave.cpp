@@ -35,11 +35,6 @@ std::string SlotSizeError(int32_t FlashCode, int32_t MemStopAdr) {
                            : "Speicherbedarf zu gross (max. 523 KByte)";
 }
 
-std::string SlotTransferFailedText(int32_t FlNr, bool Emptied, int32_t Language) {
-    return FlSaveLKorr(Language, "Fehler bei Datenuebertragung --> Pos.") + " " + std::to_string(FlNr) + " " +
-           FlSaveLKorr(Language, Emptied ? "ist jetzt leer" : "konnte nicht geloescht werden");
-}
-
 bool SendVortan(SlotLink L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
                 int32_t& PB) {
     const int32_t Lang = Set.Language;
@@ -103,6 +98,12 @@ bool EraseVortan2Flash(SlotLink L, int32_t FlNr) {
     const bool Erased = L.Prog.ClrFlashSektor();
     L.Com.DelayMs(100);
     return L.Prog.ResetFlashProg() && Erased;
+}
+
+std::string ClearFailedSlot(SlotLink L, int32_t FlNr, int32_t Language) {
+    const bool Emptied = EraseVortan2Flash(L, FlNr);
+    return FlSaveLKorr(Language, "Fehler bei Datenuebertragung --> Pos.") + " " + std::to_string(FlNr) + " " +
+           FlSaveLKorr(Language, Emptied ? "ist jetzt leer" : "konnte nicht geloescht werden");
 }
 
 int32_t EraseAllSlots(SlotLink L, Progress& P, int32_t Language) {

@@ -24,16 +24,17 @@ struct SlotLink {
     Progrout& Prog;
 };
 
-// The error of a failed or cancelled transfer into slot FlNr once its sector was erased again;
-// Emptied says whether the box confirmed that erase.
-std::string SlotTransferFailedText(int32_t FlNr, bool Emptied, int32_t Language);
-
 // Writes the image with its header into slot FlNr (1..16) and has the box check it. PB is the
 // caller's progress counter, advanced once per step of the image; true when the box's check passed.
 bool SendVortan(SlotLink L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P, int32_t& PB);
 
 // One slot erased; true when the box confirmed both the erase and the reset behind it.
 bool EraseVortan2Flash(SlotLink L, int32_t FlNr);
+
+// After a SendVortan into slot FlNr that failed or was cancelled: the sector may hold a header
+// that the slot list and the box's key take for an image, so it is erased again. Returns the
+// transfer's error message, which says whether the slot is now empty.
+std::string ClearFailedSlot(SlotLink L, int32_t FlNr, int32_t Language);
 
 // All 16 slots, with progress; a cancel spares the slots not yet erased. Stops at the first
 // slot whose erase the box does not confirm, names it as an error, and returns its number;

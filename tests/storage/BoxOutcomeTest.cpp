@@ -7,6 +7,7 @@
 #include "dmx/UProgOverDmx.h"
 #include "formats/RWFiles.h"
 #include "storage/FlSave.h"
+#include "storage/SlotList.h"
 #include "update/UVortan2Update.h"
 #include "viewer/ShRom.h"
 
@@ -113,6 +114,23 @@ Seen EraseAllWithALostReply() {
             "stopped at " + std::to_string(Stopped) + ": " + Slots(B)};
 }
 
+Seen CancelledSlotTransfer() {
+    SimBox B;
+    EXPECT_TRUE(B.P.TestProgrammerReady());
+    MemImage Mem;
+    Mem.InitMemRout();
+    for (int32_t A = 0; A < 50000; ++A)
+        Mem.WriteByte(A, A % 192);
+    Mem.Desc.MainVersNr = 3;
+    ProgressRecorder Rec;
+    Rec.OnEvents = [](ProgressRecorder& R) { R.Cancel = !R.Positions.empty() && R.Positions.back() == 20; };
+    int32_t PB = 1;
+    EXPECT_FALSE(SendVortan({B.Com, B.P}, Mem, B.S, 3, Rec, PB));
+    const std::string Text = ClearFailedSlot({B.Com, B.P}, 3, DEUTSCH);
+    EXPECT_TRUE(LoadSlotCaptions(B.P, B.S));
+    return {Text, B.S.FlNmRecAry[2].FN + ", " + Slots(B)};
+}
+
 Seen BoxUpdateWithALostPageReply() {
     sim::SimOptions O;
     // The bootloader checks (2), page size, erase, first page: the second page's reply.
@@ -179,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 6: slots 1 and 2 erased, 3 erased but not confirmed, 4 to 16 untouched.
         BoxCase{"EraseAllStopsAtTheFirstUnconfirmedSlot", EraseAllWithALostReply,
                 "Erase not confirmed --> stopped at memory 3", "stopped at 3: ...#############"},
+        // 7: a cancelled transfer leaves no header that the list or the box's key would take for an image.
+        BoxCase{"CancelledSlotTransferLeavesTheSlotEmpty", CancelledSlotTransfer,
+                "Fehler bei Datenuebertragung --> Pos. 3 ist jetzt leer", "P.: 3 --> Frei, ................"},
         // 9: half-written firmware is not started: the box answers from its bootloader.
         BoxCase{"BoxUpdateThatFailsAfterTheEraseStaysInTheBootloader", BoxUpdateWithALostPageReply,
                 "Update unvollständig: der VORTAN bleibt im Bootloader – Update wiederholen",
