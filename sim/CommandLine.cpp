@@ -63,7 +63,7 @@ Faults:
 
 State:
   --dump DIR              on exit and on SIGUSR1 write target-flash.bin, target-fuses.txt,
-                          slot-01.bin .. slot-16.bin, fixture-flash.bin, box-firmware.bin and
+                          target-reset.txt (held or released), slot-01.bin .. slot-16.bin, fixture-flash.bin, box-firmware.bin and
                           dmx-channels.bin into DIR
 
   --help                  this text

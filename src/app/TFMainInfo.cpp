@@ -4,6 +4,7 @@
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
 #include "port/ComRt.h"
+#include "programming/AvrJob.h"
 
 #include <QAction>
 #include <QLabel>
@@ -43,11 +44,7 @@ void TFMain::RefreshInfo() {
 
     FileName->setText(ShortFileName(QString::fromStdString(S.AktFileName)));
     FileTyp->setText(QString::fromStdString(GetFileTypStr(S.FileFormat, S.Language)));
-    if (D.ProzNummer > 0) {
-        S.ProzTyp = D.ProzNummer;
-        S.FuseLow = D.ProzFuseL;
-        S.FuseHigh = D.ProzFuseH;
-        S.FuseExt = D.ProzFuseE;
+    if (TakeDescriptorTarget(S, D)) {
         ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)) +
                               QStringLiteral("  (File Info)"));
     } else {

@@ -36,6 +36,9 @@ class ProgView : public Progress {
 // Highest flash address a run touches: the image's end, but never beyond the part's flash.
 int32_t ProgStopAdr(const AvrJob& J);
 
+// A descriptor block that names a processor sets the processor and its fuses; true when it did.
+bool TakeDescriptorTarget(Settings& S, const DescriptorValues& D);
+
 // Every target command refuses a processor code that has no flash size in the catalogue, before
 // anything reaches the target: empty when ProzTyp has one, otherwise the message naming the code.
 std::string UnknownPartRefusal(const Settings& S);

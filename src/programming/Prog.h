@@ -8,6 +8,8 @@ namespace vortan {
 
 // The lock value a programming run writes; the main menu's lock command uses its own.
 inline constexpr int32_t RUN_LOCK_BITS = 0xFC;
+// Program and compare need at least this many addresses in the image.
+inline constexpr int32_t MIN_DATA_ADR = 10;
 
 // The check boxes of the programming window.
 struct ProgChoices {

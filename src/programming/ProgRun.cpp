@@ -111,13 +111,7 @@ class Run {
             V.LoadFailed(Msg);
             return false;
         }
-        const DescriptorValues& D = J.Mem.Desc;
-        if (D.ProzNummer > 0) {
-            J.S.ProzTyp = D.ProzNummer;
-            J.S.FuseLow = D.ProzFuseL;
-            J.S.FuseHigh = D.ProzFuseH;
-            J.S.FuseExt = D.ProzFuseE;
-        }
+        TakeDescriptorTarget(J.S, J.Mem.Desc);
         V.ShowAvrData();
         V.ProcessEvents();
         J.Com.DelayMs(STEP_PAUSE_MS);

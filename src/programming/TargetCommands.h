@@ -9,6 +9,9 @@
 
 namespace vortan {
 
+// Lock value of the menu command; a programming run writes its own.
+inline constexpr int32_t MENU_LOCK_BITS = 0xE0;
+
 enum class TargetCmdEnd {
     NoTarget,     // the target did not enter programming mode; the command ends without a message
     Refused,      // the processor has no flash size; nothing reached the target

@@ -3,6 +3,9 @@
 // with erase, program, compare, lock bits and read back. Each opens the link, identifies the
 // box, does its work directly or through its window, and closes the link again.
 
+#include "programming/Prog.h"
+#include "programming/TargetCommands.h"
+
 #include <QObject>
 #include <cstdint>
 
@@ -14,11 +17,6 @@ class TFMain;
 class TProgAvr;
 class TVerifyAvr;
 class TFReadAvr;
-
-// Lock value of the menu command; a programming run writes its own.
-inline constexpr int32_t MENU_LOCK_BITS = 0xE0;
-// Program and compare need at least this many addresses in the image.
-inline constexpr int32_t MIN_DATA_ADR = 10;
 
 class DeviceCommands : public QObject {
     Q_OBJECT

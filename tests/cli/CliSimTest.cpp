@@ -1,0 +1,201 @@
+// vortan-cli's target commands against vortan-sim over a pty: what the simulator holds
+// afterwards is the evidence, not the command's own message.
+#include "CliSimFixture.h"
+#include "config/CoTypVar.h"
+#include "config/PersistFiles.h"
+
+#include <cstdlib>
+
+namespace vortan::test {
+namespace {
+
+struct ProgramCase {
+    const char* Name;
+    std::vector<std::string> Options;
+    const char* Fuses;
+    const char* Reset;
+};
+
+class ProgramOverPty : public CliSim, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ProgramOverPty, TargetHoldsTheImageFusesLockAndResetAsAsked) {
+    const ProgramCase& C = GetParam();
+    StartSim({"--target", "23"});
+    const std::string Image = WriteImage("img.bin", 3000);
+    std::vector<std::string> Args = {"--json", "program", Path("img.bin"), "--format",
+                                     "bin",    "--proc",  "atmega32"};
+    Args.insert(Args.end(), C.Options.begin(), C.Options.end());
+    const Run R = Cli(Args);
+    EXPECT_EQ(R.Status, 0) << R.Out << R.Err;
+    EXPECT_EQ(
+        R.Out.rfind("{\"outcome\":\"done\",\"exit\":0,\"message\":\"Programmieren ohne Fehler beendet !!!\","
+                    "\"bytes\":3000,\"seconds\":",
+                    0),
+        0U)
+        << R.Out;
+    EXPECT_EQ(R.Err, "") << "no bar when stderr is not a terminal";
+    const std::string Flash = Dump("target-flash.bin");
+    ASSERT_EQ(Flash.size(), 32768U);
+    EXPECT_EQ(Flash.substr(0, 3000), Image);
+    EXPECT_EQ(Flash.find_first_not_of('\xFF', 3000), std::string::npos);
+    EXPECT_EQ(ReadBytes("dump/target-fuses.txt"), C.Fuses);
+    EXPECT_EQ(ReadBytes("dump/target-reset.txt"), C.Reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ProgramOverPty,
+    ::testing::Values(
+        ProgramCase{"Defaults", {"--fuses", "E4,D1"}, "low=E4\nhigh=D1\next=FF\nlock=FC\n", "released\n"},
+        ProgramCase{"VerifyNoLockKeepReset",
+                    {"--fuses", "3f,c9,fd", "--verify", "--no-lock", "--keep-reset"},
+                    "low=3F\nhigh=C9\next=FF\nlock=FF\n",
+                    "held\n"}),
+    [](const auto& I) { return std::string(I.param.Name); });
+
+TEST_F(CliSim, ProcessorFusesAndFormatComeFromTheAssociationFile) {
+    StartSim({"--target", "23"});
+    const std::string Image = WriteImage("img.bin", 500);
+    Settings S;
+    S.AktFileName = Path("img.bin");
+    S.FileFormat = 0;
+    S.ProzTyp = 23;
+    S.FuseLow = 0xA1;
+    S.FuseHigh = 0xB2;
+    S.FuseExt = 0xFF;
+    ASSERT_TRUE(SetProzFileAss(S, ProgramFolder{Dir}));
+    const Run R = Cli({"program", Path("img.bin"), "--no-lock"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(Dump("target-flash.bin").substr(0, 500), Image);
+    EXPECT_EQ(ReadBytes("dump/target-fuses.txt"), "low=A1\nhigh=B2\next=FF\nlock=FF\n");
+    EXPECT_NE(ReadBytes("HistoryW.TXT").find("img.bin"), std::string::npos);
+}
+
+TEST_F(CliSim, VerifyComparesAndReadGivesBackTheImage) {
+    StartSim({"--target", "50"});
+    const std::string Image = WriteImage("img.bin", 700);
+    const std::vector<std::string> Part = {"--format", "bin", "--proc", "50"};
+    auto With = [&Part](std::vector<std::string> Args) {
+        Args.insert(Args.end(), Part.begin(), Part.end());
+        return Args;
+    };
+    ASSERT_EQ(Cli(With({"program", Path("img.bin"), "--no-lock"})).Status, 0);
+
+    Run R = Cli(With({"verify", Path("img.bin")}));
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "Daten stimmen mit Puffer ueberein !!!\n");
+
+    R = Cli(With({"read", Path("back.bin")}));
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    const std::string Back = ReadBytes("back.bin");
+    ASSERT_EQ(Back.size(), 1024U) << "the whole flash of the ATtiny13";
+    EXPECT_EQ(Back.substr(0, 700), Image);
+    EXPECT_EQ(Back.find_first_not_of('\xFF', 700), std::string::npos);
+
+    std::string Other = Image;
+    Other[333] = '\x42';
+    WriteBytes("other.bin", Other);
+    R = Cli(With({"--lang", "en", "verify", Path("other.bin")}));
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "Compare error !!! (Lock-Bits ?!?!)\n");
+    EXPECT_EQ(Dump("target-reset.txt"), "released\n");
+}
+
+TEST_F(CliSim, LockThenEraseAreConfirmedByTheTarget) {
+    StartSim({"--target", "23"});
+    WriteImage("img.bin", 300);
+    ASSERT_EQ(Cli({"program", Path("img.bin"), "--format", "bin", "--proc", "23", "--no-lock"}).Status, 0);
+    Run R = Cli({"lock", "--proc", "23"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "Lock-Bits des AVR-Prozessors wurden gesetzt !!!\n");
+    R = Cli({"erase", "--proc", "23"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(Dump("target-flash.bin"), std::string(32768, '\xFF'));
+    EXPECT_EQ(ReadBytes("dump/target-reset.txt"), "released\n");
+}
+
+TEST_F(CliSim, IdentifyNamesTheBoxAndWhetherTheTargetAnswers) {
+    StartSim({"--firmware", "42", "--storage", "38", "--target", "absent"});
+    const Run R = Cli({"--lang", "en", "identify"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "Box: VORTAN (164)\nFirmware: 42\nBootloader: 3\nStorage: 2 MByte\nTarget: no answer\n");
+}
+
+TEST_F(CliSim, PortsShowTheMappedDevice) {
+    StartSim({});
+    const Run R = Cli({"ports"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out.rfind("COM1\t" + Sim.PtyPath() + "\n", 0), 0U) << R.Out;
+}
+
+TEST_F(CliSim, SilentTargetFailsWithTheSystemsMessage) {
+    StartSim({"--target", "23", "--silent-target", "0"});
+    WriteImage("img.bin", 300);
+    const Run R = Cli({"program", Path("img.bin"), "--format", "bin", "--proc", "23"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Out, "");
+    EXPECT_EQ(R.Err, "Keine Verbindung um AVR-Prozessor\n");
+}
+
+TEST_F(CliSim, NoPortOrNoBoxIsExitThree) {
+    WriteImage("img.bin", 300);
+    for (const std::string& Port : {Path("no-such-tty"), std::string("/dev/null")}) {
+        const Run R =
+            Cli({"--port", Port, "--json", "program", Path("img.bin"), "--format", "bin", "--proc", "23"});
+        EXPECT_EQ(R.Status, 3) << Port;
+        EXPECT_EQ(R.Out.rfind("{\"outcome\":\"no-box\"", 0), 0U) << R.Out;
+    }
+}
+
+// Ctrl-C while the image is written: the run ends as after the cancel button, then the target
+// is let go, and the link is free for the next command.
+TEST_F(CliSim, InterruptMidProgramCancelsReleasesTheTargetAndFreesTheLink) {
+    StartSim({"--target", "23"});
+    WriteImage("img.bin", 32768);
+    const int Master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(Master, 0);
+    ASSERT_EQ(grantpt(Master), 0);
+    ASSERT_EQ(unlockpt(Master), 0);
+    const int Slave = open(ptsname(Master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(Slave, 0);
+    const pid_t Pid = Spawn({"program", Path("img.bin"), "--format", "bin", "--proc", "23"}, Slave);
+    close(Slave);
+    ASSERT_GT(Pid, 0);
+
+    // The bar on the terminal says when the write is under way.
+    std::string Bar;
+    bool Writing = false;
+    for (int Waited = 0; !Writing && Waited < 60000;) {
+        pollfd P{Master, POLLIN, 0};
+        if (poll(&P, 1, 100) <= 0) {
+            Waited += 100;
+            continue;
+        }
+        char Buf[256];
+        const ssize_t N = read(Master, Buf, sizeof Buf);
+        if (N <= 0) break;
+        Bar.append(Buf, static_cast<std::size_t>(N));
+        Writing = Bar.find("  5%") != std::string::npos;
+    }
+    ASSERT_TRUE(Writing) << Bar;
+    kill(Pid, SIGINT);
+    // Read the terminal to its end, so the program never blocks on it.
+    for (pollfd P{Master, POLLIN, 0}; poll(&P, 1, 20000) > 0;) {
+        char Buf[256];
+        const ssize_t N = read(Master, Buf, sizeof Buf);
+        if (N <= 0) break;
+        Bar.append(Buf, static_cast<std::size_t>(N));
+    }
+    const Run R = Finish(Pid);
+    close(Master);
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_NE(Bar.find("\nFehler beim Programmieren / Progr. abgebrochen !!!"), std::string::npos) << Bar;
+
+    EXPECT_EQ(Cli({"identify"}).Status, 0) << "the link was closed and the box answers again";
+    EXPECT_EQ(Dump("target-reset.txt"), "released\n");
+    const std::string Flash = ReadBytes("dump/target-flash.bin");
+    EXPECT_NE(Flash.find_first_of('\xFF'), std::string::npos);
+    EXPECT_NE(Flash.substr(32000), ReadBytes("img.bin").substr(32000)) << "the write stopped";
+}
+
+} // namespace
+} // namespace vortan::test
