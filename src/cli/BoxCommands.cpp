@@ -7,10 +7,17 @@ namespace vortan::cli {
 Outcome RunBoxCommand(CommandRun& R) {
     using Runner = Outcome (*)(CommandRun&);
     static const std::map<std::string, Runner> RUNNERS = {
-        {"ports", RunPorts},   {"identify", RunIdentify}, {"program", RunProgram},
-        {"verify", RunVerify}, {"read", RunRead},         {"erase", RunErase},
-        {"lock", RunLock},     {"slots", RunSlots},       {"erase-slots", RunEraseSlots},
+        {"ports", RunPorts},
+        {"identify", RunIdentify},
+        {"program", RunProgram},
+        {"verify", RunVerify},
+        {"read", RunRead},
+        {"erase", RunErase},
+        {"lock", RunLock},
+        {"slots", RunSlots},
+        {"erase-slots", RunEraseSlots},
         {"dump", RunDump},
+        {"fixture-update", RunFixtureUpdate},
     };
     const auto It = RUNNERS.find(R.A.Command);
     if (It == RUNNERS.end()) return {EXIT_USAGE, CommandHelp(R.A.Command), 0, 0};

@@ -34,6 +34,7 @@ Outcome RunLock(CommandRun& R);
 Outcome RunSlots(CommandRun& R);
 Outcome RunEraseSlots(CommandRun& R);
 Outcome RunDump(CommandRun& R);
+Outcome RunFixtureUpdate(CommandRun& R);
 
 // Seconds since Start, for the outcome's figures.
 double SecondsSince(std::chrono::steady_clock::time_point Start);

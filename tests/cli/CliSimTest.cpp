@@ -1,9 +1,13 @@
 // vortan-cli's target commands against vortan-sim over a pty: what the simulator holds
 // afterwards is the evidence, not the command's own message.
 #include "CliSimFixture.h"
+#include "config/Catalogue.h"
 #include "config/CoTypVar.h"
 #include "config/PersistFiles.h"
+#include "dmx/FixtureImage.h"
+#include "viewer/DumpText.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vortan::test {
@@ -195,6 +199,59 @@ TEST_F(CliSim, InterruptMidProgramCancelsReleasesTheTargetAndFreesTheLink) {
     const std::string Flash = ReadBytes("dump/target-flash.bin");
     EXPECT_NE(Flash.find_first_of('\xFF'), std::string::npos);
     EXPECT_NE(Flash.substr(32000), ReadBytes("img.bin").substr(32000)) << "the write stopped";
+}
+
+TEST_F(CliSim, DumpShowsTheViewersLinesOfTheTargetFlash) {
+    StartSim({"--target", "23"});
+    const std::string Image = WriteImage("img.bin", 600);
+    ASSERT_EQ(Cli({"program", Path("img.bin"), "--format", "bin", "--proc", "23", "--no-lock"}).Status, 0);
+    const Run R = Cli({"dump", "flash", "100"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    int32_t Bytes[16];
+    for (int I = 0; I < 16; ++I)
+        Bytes[I] = static_cast<uint8_t>(Image[static_cast<std::size_t>(0x100 + I)]);
+    const std::vector<std::string> Head = DumpHeading(DumpSource::CpuFlash);
+    std::string Expected;
+    for (const std::string& L : Head)
+        Expected += L + "\n";
+    Expected += DumpLine(DumpPrefix(DumpSource::CpuFlash, 0x100), Bytes) + "\n";
+    EXPECT_EQ(R.Out.substr(0, Expected.size()), Expected);
+    EXPECT_EQ(Dump("target-reset.txt"), "released\n");
+}
+
+TEST_F(CliSim, SlotsListsTheEmptySlotsAndEraseSlotsLeavesThemBlank) {
+    StartSim({});
+    Run R = Cli({"--lang", "en", "slots"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out.rfind("P.: 1 --> Empty\nP.: 2 --> Empty\n", 0), 0U) << R.Out;
+    EXPECT_NE(R.Out.find("P.: 16 --> Empty\n"), std::string::npos) << R.Out;
+    R = Cli({"--json", "erase-slots"});
+    EXPECT_EQ(R.Status, 0) << R.Out;
+    EXPECT_EQ(R.Out.rfind("{\"outcome\":\"done\"", 0), 0U) << R.Out;
+    Sim.Stop();
+    for (const char* Slot : {"slot-01.bin", "slot-16.bin"}) {
+        const std::string Sector = ReadBytes(std::string("dump/") + Slot);
+        ASSERT_FALSE(Sector.empty());
+        EXPECT_EQ(Sector.find_first_not_of('\xFF'), std::string::npos) << Slot;
+    }
+}
+
+TEST_F(CliSim, FixtureUpdateLeavesTheImageInTheFixturesFlash) {
+    StartSim({"--fixture-cpu", "23"});
+    const std::vector<uint8_t> Img = FixtureImage(2048, 7, 2, ATMEGA32);
+    ::vortan::test::WriteImage(Path("fixture.bin"), Img);
+    const Run R = Cli({"fixture-update", Path("fixture.bin"), "--format", "bin"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    const std::string Flash = Dump("fixture-flash.bin");
+    ASSERT_GE(Flash.size(), Img.size());
+    EXPECT_TRUE(Flash.compare(0, Img.size(), std::string(Img.begin(), Img.end())) == 0)
+        << "first difference at "
+        << std::mismatch(
+               Img.begin(), Img.end(), Flash.begin(),
+               [](uint8_t A, char B) {
+                   return A == static_cast<uint8_t>(B);
+               }).first -
+               Img.begin();
 }
 
 } // namespace
