@@ -194,7 +194,8 @@ TEST_F(CliSim, InterruptMidProgramCancelsReleasesTheTargetAndFreesTheLink) {
     EXPECT_EQ(R.Status, 1);
     EXPECT_NE(Bar.find("\nFehler beim Programmieren / Progr. abgebrochen !!!"), std::string::npos) << Bar;
 
-    EXPECT_EQ(Cli({"identify"}).Status, 0) << "the link was closed and the box answers again";
+    // The slot list talks to the box alone and leaves the target as it is.
+    EXPECT_EQ(Cli({"slots"}).Status, 0) << "the link was closed and the box answers again";
     EXPECT_EQ(Dump("target-reset.txt"), "released\n");
     const std::string Flash = ReadBytes("dump/target-flash.bin");
     EXPECT_NE(Flash.find_first_of('\xFF'), std::string::npos);
