@@ -79,6 +79,13 @@ const std::vector<CommandSpec>& Specs() {
          "fixture-update FILE [--format F] [--same-version]",
          "Programs the fixture on the DMX line with FILE; --same-version also when the fixture reports the\n"
          "file's version already."},
+        {"box-update",
+         1,
+         {},
+         {},
+         "box-update FILE.hex",
+         "Replaces the box's firmware with FILE.hex (Intel HEX) through its bootloader; the new\n"
+         "firmware's handshake gives the version shown."},
         {"dump",
          2,
          {},

@@ -18,6 +18,7 @@ Outcome RunBoxCommand(CommandRun& R) {
         {"erase-slots", RunEraseSlots},
         {"dump", RunDump},
         {"fixture-update", RunFixtureUpdate},
+        {"box-update", RunBoxUpdate},
     };
     const auto It = RUNNERS.find(R.A.Command);
     if (It == RUNNERS.end()) return {EXIT_USAGE, CommandHelp(R.A.Command), 0, 0};

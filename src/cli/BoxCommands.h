@@ -35,6 +35,7 @@ Outcome RunSlots(CommandRun& R);
 Outcome RunEraseSlots(CommandRun& R);
 Outcome RunDump(CommandRun& R);
 Outcome RunFixtureUpdate(CommandRun& R);
+Outcome RunBoxUpdate(CommandRun& R);
 
 // Seconds since Start, for the outcome's figures.
 double SecondsSince(std::chrono::steady_clock::time_point Start);

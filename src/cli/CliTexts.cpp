@@ -7,7 +7,7 @@
 namespace vortan::cli {
 namespace {
 
-constexpr std::array<TextPair, 23> TEXTS{{
+constexpr std::array<TextPair, 25> TEXTS{{
     {"Keine Verbindung zum Programmer --> COM-Port pruefen",
      "No connection to the programmer --> check the COM port"},
     {"Kein Gerät für", "No device for"},
@@ -32,6 +32,8 @@ constexpr std::array<TextPair, 23> TEXTS{{
     {"FTDI-Geräte", "FTDI devices"},
     {"Abgebrochen: nicht alle Plätze gelöscht", "Cancelled: not every slot erased"},
     {"Alle Plätze gelöscht", "All slots erased"},
+    {"Bootloader konnte nicht gestartet werden !!!", "The bootloader could not be started !!!"},
+    {"VORTAN konnte nicht gestartet werden !!!", "The VORTAN could not be started !!!"},
 }};
 
 } // namespace

@@ -1,9 +1,12 @@
-// fixture-update: the DMX programming window's run on the command line.
+// fixture-update and box-update: the DMX programming window's run and the menu's box update on
+// the command line.
 #include "cli/BoxCommands.h"
 #include "cli/CliArgs.h"
 #include "cli/CliView.h"
 #include "config/PersistFiles.h"
 #include "dmx/UProgOverDmx.h"
+#include "formats/RWFiles.h"
+#include "update/BoxUpdate.h"
 
 #include <filesystem>
 
@@ -26,7 +29,53 @@ class DmxView final : public DmxProgress {
     CliView& V;
 };
 
+// The firmware comes from the command line, the steps go to the terminal.
+class CliBoxUpdate final : public BoxUpdateView {
+  public:
+    CliBoxUpdate(Session& Ses, std::string File, CliView& V) : Ses(Ses), File(std::move(File)), V(V) {}
+    Progress& Steps() override { return V; }
+    bool LoadFirmware() override {
+        LoadError = LoadFile(Ses.Mem, File, IntStHex, Ses.S.Language);
+        return LoadError.empty();
+    }
+    void WriteStarts() override {}
+    void WriteEnded(int32_t) override { V.EndBar(); }
+
+    std::string LoadError;
+
+  private:
+    Session& Ses;
+    std::string File;
+    CliView& V;
+};
+
 } // namespace
+
+Outcome RunBoxUpdate(CommandRun& R) {
+    Session& Ses = R.Ses;
+    if (auto No = Ses.Reach()) return *No;
+    Ses.Close();
+    CliView V(R.Err, R.Bar, 0);
+    CliBoxUpdate View(Ses, R.A.Positional[0], V);
+    const auto Start = std::chrono::steady_clock::now();
+    const BoxUpdateResult U = vortan::RunBoxUpdate(Ses.Com, Ses.Prog, Ses.Mem, Ses.S, View);
+    V.EndBar();
+    const int32_t Lang = Ses.S.Language;
+    auto Failed = [&](std::string Message) {
+        return Outcome{EXIT_FAILED, std::move(Message), 0, SecondsSince(Start)};
+    };
+    if (!U.BootloaderOnline) return Failed(Ses.T("Bootloader konnte nicht gestartet werden !!!"));
+    if (U.End == UpdateEnd::StaysInBootloader)
+        return Failed(UpdateResultText(U.Code, Lang) + "; " + UpdateIncompleteText(Lang));
+    if (!View.LoadError.empty()) return Failed(View.LoadError);
+    if (U.Code > 0) return Failed(UpdateResultText(U.Code, Lang));
+    if (U.End == UpdateEnd::AppRefused) return Failed(Ses.T("VORTAN konnte nicht gestartet werden !!!"));
+    // The new firmware's own handshake is the evidence.
+    if (auto No = Ses.Reach()) return Failed(No->Message);
+    Ses.Close();
+    return {EXIT_DONE, "Update OK ! Firmware: " + std::to_string(Ses.S.PgVers), Ses.Mem.MemStopAdr + 1,
+            SecondsSince(Start)};
+}
 
 Outcome RunFixtureUpdate(CommandRun& R) {
     Session& Ses = R.Ses;

@@ -255,5 +255,44 @@ TEST_F(CliSim, FixtureUpdateLeavesTheImageInTheFixturesFlash) {
                Img.begin();
 }
 
+class BoxUpdate : public CliSim {
+  protected:
+    // Firmware of Size bytes whose descriptor names version Version, as Intel HEX by srec_cat.
+    std::string Firmware(int Size, int Version) {
+        std::string Bin(static_cast<std::size_t>(Size), '\0');
+        for (int A = 0; A < Size; ++A)
+            Bin[static_cast<std::size_t>(A)] = static_cast<char>(A & 0xFF);
+        const unsigned char Desc[] = {0,  0,    3,    10,   16,   4,
+                                      0,  0,    0xA5, 0x55, 0x07, static_cast<unsigned char>(Version),
+                                      25, 0xFF, 0xC8, 0xFF, 'N',  0};
+        Bin.replace(0x1F8, sizeof Desc, reinterpret_cast<const char*>(Desc), sizeof Desc);
+        WriteBytes("fw.bin", Bin);
+        const std::string Cmd = "srec_cat " + Path("fw.bin") + " -binary -o " + Path("fw.hex") + " -intel";
+        EXPECT_EQ(std::system(Cmd.c_str()), 0);
+        return Path("fw.hex");
+    }
+};
+
+TEST_F(BoxUpdate, RunsTheNewFirmwareWhoseHandshakeGivesItsVersion) {
+    StartSim({"--firmware", "30"});
+    const Run R = Cli({"--json", "box-update", Firmware(1000, 31)});
+    EXPECT_EQ(R.Status, 0) << R.Out;
+    EXPECT_NE(R.Out.find("\"message\":\"Update OK ! Firmware: 31\""), std::string::npos) << R.Out;
+    EXPECT_NE(Cli({"identify"}).Out.find("Firmware: 31\n"), std::string::npos);
+}
+
+TEST_F(BoxUpdate, WithAMissingReplyFailsAndSaysTheBoxStaysInItsBootloader) {
+    // The second page's confirmation never comes: reply bytes before it are the command line's
+    // own handshake (4), then the update's handshake (4), programming mode (1), the bootloader
+    // checks (2), page size (1), erase (1) and the first page (1).
+    StartSim({"--firmware", "30", "--drop-reply", "19"});
+    const Run R = Cli({"--lang", "en", "box-update", Firmware(1000, 31)});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err,
+              "Error during programming Vortan; Update incomplete: the VORTAN stays in its boot loader – "
+              "run the update again\n");
+    EXPECT_EQ(Cli({"--lang", "en", "identify"}).Out, "Box: VORTAN in its bootloader\nTarget: no answer\n");
+}
+
 } // namespace
 } // namespace vortan::test

@@ -148,7 +148,7 @@ TEST_F(CliTest, EveryCommandHasItsHelp) {
     const Run All = Cli({"--help"});
     EXPECT_EQ(All.Status, 0);
     for (const char* Cmd : {"ports", "identify", "program", "verify", "read", "erase", "lock", "slots",
-                            "erase-slots", "fixture-update", "dump", "info", "convert"}) {
+                            "erase-slots", "fixture-update", "box-update", "dump", "info", "convert"}) {
         const Run R = Cli({Cmd, "--help"});
         EXPECT_EQ(R.Status, 0) << Cmd;
         EXPECT_EQ(R.Out.rfind(std::string("usage: vortan-cli [global options] ") + Cmd, 0), 0U) << R.Out;

@@ -33,12 +33,13 @@ TFVortan2Update::TFVortan2Update(AppState& State, Dialogs& Dlg, QWidget* Parent)
     setFixedSize(538, 103);
 }
 
-void TFVortan2Update::ProgAvrOverBL() {
+void TFVortan2Update::WriteStarts() {
     PB_Prog->hide();
     show();
-    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
-    Vortan2Update Upd(State.Com, State.Mem, State.Set.Language, *this);
-    PrgStatus = Upd.ProgVortan2();
+}
+
+void TFVortan2Update::WriteEnded(int32_t Code) {
+    PrgStatus = Code;
     if (PrgStatus > 0)
         Dlg.Message(this, MsgIcon::None,
                     QString::fromStdString(UpdateResultText(PrgStatus, State.Set.Language)));

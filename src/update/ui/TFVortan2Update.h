@@ -19,8 +19,9 @@ class TFVortan2Update : public QDialog, public Progress {
   public:
     TFVortan2Update(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
 
-    // Runs the update on the image; PrgStatus holds the result code.
-    void ProgAvrOverBL();
+    // The window around the write of the update; PrgStatus holds its result code.
+    void WriteStarts();
+    void WriteEnded(int32_t Code);
 
     QLabel* L_Info = nullptr;
     QProgressBar* PB_Prog = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/TFMain.h"
 #include "formats/RWFiles.h"
-#include "update/UVortan2Update.h"
+#include "update/BoxUpdate.h"
 #include "update/ui/TFVortan2Update.h"
 
 #include <QCoreApplication>
@@ -18,48 +18,52 @@ void ErrorToUser(TFMain& Main, const QString& Text) {
     Main.StatusMsg->setText(Text);
 }
 
-// Steps after the bootloader answered: choose, load and write the firmware. Returns the
-// update's result code, UPDATE_NOT_RUN when none ran.
-int32_t UpdateFromFile(TFMain& Main, TFVortan2Update& Win) {
-    AppState& A = Main.State;
-    const auto Path = Main.Dlg.OpenFileName(&Main, QString::fromStdString(A.Set.AktFilePath), ALL_FILES);
-    if (!Path) return UPDATE_NOT_RUN;
-    const std::string Error = LoadFile(A.Mem, Path->toStdString(), IntStHex, A.Set.Language);
-    if (!Error.empty()) {
-        ErrorToUser(Main, QString::fromStdString(Error));
-        return UPDATE_NOT_RUN;
+// The menu command's side of the update: the file dialog, the status line and the update window.
+class MenuUpdate final : public BoxUpdateView {
+  public:
+    MenuUpdate(TFMain& Main, TFVortan2Update& Win) : Main(Main), Win(Win) {}
+    Progress& Steps() override { return Win; }
+    bool LoadFirmware() override {
+        AppState& A = Main.State;
+        const auto Path = Main.Dlg.OpenFileName(&Main, QString::fromStdString(A.Set.AktFilePath), ALL_FILES);
+        if (!Path) return false;
+        const std::string Error = LoadFile(A.Mem, Path->toStdString(), IntStHex, A.Set.Language);
+        if (!Error.empty()) {
+            ErrorToUser(Main, QString::fromStdString(Error));
+            return false;
+        }
+        Main.StatusMsg->setText(QStringLiteral("Update  VORTAN ....."));
+        QCoreApplication::processEvents();
+        return true;
     }
-    Main.StatusMsg->setText(QStringLiteral("Update  VORTAN ....."));
-    QCoreApplication::processEvents();
-    Win.ProgAvrOverBL();
-    Main.StatusMsg->setText(Win.PrgStatus == UPDATE_OK ? QStringLiteral("Update OK !")
-                                                       : QStringLiteral("Update  Error !!!"));
-    QCoreApplication::processEvents();
-    return Win.PrgStatus;
-}
+    void WriteStarts() override { Win.WriteStarts(); }
+    void WriteEnded(int32_t Code) override {
+        Win.WriteEnded(Code);
+        Main.StatusMsg->setText(Code == UPDATE_OK ? QStringLiteral("Update OK !")
+                                                  : QStringLiteral("Update  Error !!!"));
+        QCoreApplication::processEvents();
+    }
+
+  private:
+    TFMain& Main;
+    TFVortan2Update& Win;
+};
 
 } // namespace
 
 void MI_Vortan2UpdateClick(TFMain& Main, TFVortan2Update& Win) {
     AppState& A = Main.State;
-    A.Com.OpenCom(A.Set.AktPort, A.Set.Baud);
-    if (A.Prog.TestProgrammerReady()) A.Prog.InitProgMode();
-    A.Prog.BootloaderStarten();
-    Vortan2Update Upd(A.Com, A.Mem, A.Set.Language, Win);
-    if (!Upd.BL_Online()) {
+    MenuUpdate View(Main, Win);
+    const BoxUpdateResult R = RunBoxUpdate(A.Com, A.Prog, A.Mem, A.Set, View);
+    if (!R.BootloaderOnline) {
         ErrorToUser(Main, Main.LKorr("Bootloader konnte nicht gestartet werden !!!"));
         Main.Dlg.Message(&Main, MsgIcon::Information,
                          Main.LKorr("ON-Taste waehrend UPDATE gedrueckt halten"));
-    } else {
-        const int32_t Code = UpdateFromFile(Main, Win);
-        A.Com.OpenCom(A.Set.AktPort, A.Set.Baud);
-        const UpdateEnd End = Upd.FinishUpdate(Code);
-        if (End == UpdateEnd::AppRefused)
-            ErrorToUser(Main, Main.LKorr("VORTAN konnte nicht gestartet werden !!!"));
-        else if (End == UpdateEnd::StaysInBootloader)
-            ErrorToUser(Main, QString::fromStdString(UpdateIncompleteText(A.Set.Language)));
+    } else if (R.End == UpdateEnd::AppRefused) {
+        ErrorToUser(Main, Main.LKorr("VORTAN konnte nicht gestartet werden !!!"));
+    } else if (R.End == UpdateEnd::StaysInBootloader) {
+        ErrorToUser(Main, QString::fromStdString(UpdateIncompleteText(A.Set.Language)));
     }
-    A.Com.CloseCom();
     Main.RefreshInfo();
 }
 
