@@ -19,11 +19,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace vortan::bench {
 namespace {
@@ -164,9 +166,13 @@ double CliOverPty(const std::string& Sim, const std::string& Cli) {
     const auto Start = std::chrono::steady_clock::now();
     pid_t Pid = -1;
     int Raw = 0;
-    if (posix_spawn(&Pid, Cli.c_str(), nullptr, nullptr, Argv.data(), environ) != 0 ||
-        waitpid(Pid, &Raw, 0) != Pid)
-        return -1;
+    // Its message would only break up the table.
+    posix_spawn_file_actions_t Quiet;
+    posix_spawn_file_actions_init(&Quiet);
+    posix_spawn_file_actions_addopen(&Quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const bool Spawned = posix_spawn(&Pid, Cli.c_str(), &Quiet, nullptr, Argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&Quiet);
+    if (!Spawned || waitpid(Pid, &Raw, 0) != Pid) return -1;
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     std::filesystem::remove_all(Dir);
     return WIFEXITED(Raw) && WEXITSTATUS(Raw) == 0 ? Seconds : -1;
