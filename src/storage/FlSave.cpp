@@ -14,6 +14,11 @@ constexpr TextPair TEXTS[] = {
     {"Daten in Programmer übertragen", "Tranfere data to programmer"},
     {"Vortan-Speicher loeschen", "Erase flash of Vortan"},
     {"Flash prüfen ....", "Check Flash ...."},
+    {"Daten erfolgreich in Programmer uebertragen", "Data transfer successful"},
+    {"Fehler bei Datenuebertragung", "Error during data transfer"},
+    {"Falscher Programmer !!!", "Wrong programmer !!!"},
+    {"Speicherbedarf zu gross (max. 130 KByte)", "Storage requirements too big (max. 130 KByte)"},
+    {"Speicherbedarf zu gross (max. 523 KByte)", "Storage requirements too big (max. 523 KByte)"},
 };
 
 constexpr int32_t BAR_TOP = 256;
@@ -31,7 +36,7 @@ std::string SlotSizeError(int32_t FlashCode, int32_t MemStopAdr) {
                            : "Speicherbedarf zu gross (max. 523 KByte)";
 }
 
-bool SendVortan(SlotLink L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
+bool SendVortan(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
                 int32_t& PB) {
     const int32_t Lang = Set.Language;
     const int32_t Sct = FlNr - 1;
@@ -89,14 +94,14 @@ bool SendVortan(SlotLink L, const MemImage& Mem, const Settings& Set, int32_t Fl
     return true;
 }
 
-void EraseVortan2Flash(SlotLink L, int32_t FlNr) {
+void EraseVortan2Flash(LinkSession& L, int32_t FlNr) {
     L.Prog.SendFlashSect(FlNr - 1);
     L.Prog.ClrFlashSektor();
     L.Com.DelayMs(100);
     L.Prog.ResetFlashProg();
 }
 
-void EraseAllSlots(SlotLink L, Progress& P) {
+void EraseAllSlots(LinkSession& L, Progress& P) {
     for (int32_t I = 1; I <= SLOT_COUNT; ++I) {
         P.Position(I * 16);
         P.ProcessEvents();
