@@ -27,7 +27,6 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-
 struct Figures {
     double EchoMedianUs = -1;
     double MedianUs = -1;
@@ -157,12 +156,12 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("%-12s %8.1f us %7.1f us %10.3f s %7.3f s %7.3f %11.1f us %7.3f\n", Name, F.EchoMedianUs,
-                    F.MedianUs, F.LoopS, F.WireS, F.LoopS / F.WireS, F.GroupMedianUs, F.GroupMedianUs / GroupWireUs);
+                    F.MedianUs, F.LoopS, F.WireS, F.LoopS / F.WireS, F.GroupMedianUs,
+                    F.GroupMedianUs / GroupWireUs);
     }
-    std::printf(
-        "(%d requests unpaced, against a bare pty echo and against the simulator;\n"
-        " %d page-load groups of 8 bytes against the simulator paced at 115200 baud;\n"
-        " wire = 10 bit times per byte exchanged; load average %s)\n",
-        Requests, Groups, LoadAverage().c_str());
+    std::printf("(%d requests unpaced, against a bare pty echo and against the simulator;\n"
+                " %d page-load groups of 8 bytes against the simulator paced at 115200 baud;\n"
+                " wire = 10 bit times per byte exchanged; load average %s)\n",
+                Requests, Groups, LoadAverage().c_str());
     return Failed ? 1 : 0;
 }

@@ -96,10 +96,11 @@ double Wire(int64_t Bytes) {
 // Wall time over what the wire and the fixed waits take; the rest, per reply waited for.
 void PrintPhase(const char* Name, const Phase& P) {
     const double Ideal = Wire(P.Done.Bytes) + P.Done.WaitS;
-    const double RestUs = P.Done.Replies > 0 ? (P.Seconds - Ideal) * 1e6 / static_cast<double>(P.Done.Replies) : 0;
+    const double RestUs =
+        P.Done.Replies > 0 ? (P.Seconds - Ideal) * 1e6 / static_cast<double>(P.Done.Replies) : 0;
     std::printf("  %-6s %7.2f s  wire %6.2f s + waits %5.2f s  x%5.2f  %6lld replies, %+6.1f us each\n", Name,
-                P.Seconds, Wire(P.Done.Bytes), P.Done.WaitS, P.Seconds / Ideal, static_cast<long long>(P.Done.Replies),
-                RestUs);
+                P.Seconds, Wire(P.Done.Bytes), P.Done.WaitS, P.Seconds / Ideal,
+                static_cast<long long>(P.Done.Replies), RestUs);
 }
 
 void Print(const char* Name, const Result& R) {
@@ -126,7 +127,10 @@ Result OverPty(const std::string& Sim) {
     const auto Start = std::chrono::steady_clock::now();
     return Measure(
         J, [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(); },
-        [&] { return Tally{St.Count.Out + St.Count.In, St.Count.In, static_cast<double>(St.Clk.WaitedMs) / 1000}; });
+        [&] {
+            return Tally{St.Count.Out + St.Count.In, St.Count.In,
+                         static_cast<double>(St.Clk.WaitedMs) / 1000};
+        });
 }
 
 Result OverUsbModel(uint8_t LatencyMs) {
@@ -157,7 +161,9 @@ Result OverUsbModel(uint8_t LatencyMs) {
     // On the model every wait is clock time, the chip's latency included: it counts against the wire.
     return Measure(
         J, [&] { return static_cast<double>(Clk.NowMs()) / 1000.0; },
-        [&] { return Tally{Count.Out + Count.In, Count.In, 0}; });
+        [&] {
+            return Tally{Count.Out + Count.In, Count.In, 0};
+        });
 }
 
 } // namespace

@@ -34,7 +34,6 @@ using Steady = std::chrono::steady_clock;
 
 constexpr int32_t IMAGE_STOP = 523000;
 
-
 // The window's share of a transfer: events run at every progress step.
 struct EventsOnly final : Progress {
     void Status(const std::string&, bool) override {}
@@ -142,7 +141,8 @@ int main(int argc, char** argv) {
         std::printf("%-11s slot transfer of %d bytes at 115200 baud: %.2f s wall, %.2f s wire + %.2f s fixed "
                     "waits, ratio %.3f (goal <= 1.10); %lld replies, %+.1f us each\n",
                     Name, bench::IMAGE_STOP, T.WallS, T.WireS, T.WaitS, T.WallS / Ideal,
-                    static_cast<long long>(T.Replies), (T.WallS - Ideal) * 1e6 / static_cast<double>(T.Replies));
+                    static_cast<long long>(T.Replies),
+                    (T.WallS - Ideal) * 1e6 / static_cast<double>(T.Replies));
     }
     const double Ms = bench::FirstScreenMs(QCoreApplication::applicationDirPath().toStdString(), Runs);
     if (Ms < 0) {

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     DmxArray Ary;
     Ary.fill(-7);
     if (!DecodeScene(Bytes, Ary)) {
-        if (Size >= SCENE_FILE_BYTES || std::any_of(Ary.begin(), Ary.end(), [](int32_t V) { return V != -7; }))
+        if (Size >= SCENE_FILE_BYTES ||
+            std::any_of(Ary.begin(), Ary.end(), [](int32_t V) { return V != -7; }))
             std::abort();
         return 0;
     }

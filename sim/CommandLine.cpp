@@ -87,9 +87,9 @@ bool ParseCommandLine(const std::vector<std::string>& Args, ServerOptions& Out, 
             continue;
         }
         static const char* const WITH_VALUE[] = {
-            "--firmware",    "--bootloader-version", "--storage",    "--target",        "--fixture-type",
-            "--fixture-cpu", "--fixture-version",    "--baud",       "--com",           "--folder",
-            "--dump",        "--drop-reply",         "--wrong-echo", "--silent-target", "--silent-after",
+            "--firmware",      "--bootloader-version", "--storage",    "--target",        "--fixture-type",
+            "--fixture-cpu",   "--fixture-version",    "--baud",       "--com",           "--folder",
+            "--dump",          "--drop-reply",         "--wrong-echo", "--silent-target", "--silent-after",
             "--wrong-page-sum"};
         if (std::find(std::begin(WITH_VALUE), std::end(WITH_VALUE), A) == std::end(WITH_VALUE)) {
             Error = "unknown option " + A;

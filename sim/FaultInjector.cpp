@@ -18,7 +18,9 @@ bool FaultInjector::WrongEcho() {
            Blocks < Cfg.WrongEchoFrom + Cfg.WrongEchoCount;
 }
 
-bool FaultInjector::WrongPageSum() { return ++PageLoads == Cfg.WrongPageSumN; }
+bool FaultInjector::WrongPageSum() {
+    return ++PageLoads == Cfg.WrongPageSumN;
+}
 
 bool FaultInjector::TargetAnswers() {
     if (Cfg.SilentTargetAfter >= 0 && TargetReplies >= Cfg.SilentTargetAfter) return false;

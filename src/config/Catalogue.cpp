@@ -60,7 +60,8 @@ constexpr std::array<ProzRow, 42> PROZ_TABLE{{
 }};
 
 const ProzRow* FindRow(int32_t PT) {
-    const auto It = std::find_if(PROZ_TABLE.begin(), PROZ_TABLE.end(), [PT](const ProzRow& R) { return R.Code == PT; });
+    const auto It =
+        std::find_if(PROZ_TABLE.begin(), PROZ_TABLE.end(), [PT](const ProzRow& R) { return R.Code == PT; });
     return It == PROZ_TABLE.end() ? nullptr : &*It;
 }
 

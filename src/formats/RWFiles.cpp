@@ -1,13 +1,13 @@
 #include "formats/RWFiles.h"
 
-#include <array>
-
 #include "formats/BinFile.h"
 #include "formats/FileText.h"
 #include "formats/HexDump.h"
 #include "formats/IntelHex.h"
 #include "formats/Motorola.h"
 #include "formats/Tektronix.h"
+
+#include <array>
 
 namespace vortan {
 namespace {
@@ -21,31 +21,48 @@ const char* const RW_FILE_ERROR = "Error RW-File";
 
 std::string RunReader(MemImage& Mem, const std::string& Name, int32_t FileTyp, int32_t Language) {
     switch (FileTyp) {
-    case BinFile: return LoadBinFile(Mem, Name);
-    case HexFile: return LoadHexDump(Mem, Name, Language);
+    case BinFile:
+        return LoadBinFile(Mem, Name);
+    case HexFile:
+        return LoadHexDump(Mem, Name, Language);
     case IntStHex:
-    case IntExHex: return LoadIntelHex(Mem, Name, Language);
-    case TektHex: return LoadTektronics(Mem, Name, Language);
-    case TektExHex: return LoadTektronicsExt(Mem, Name, Language);
+    case IntExHex:
+        return LoadIntelHex(Mem, Name, Language);
+    case TektHex:
+        return LoadTektronics(Mem, Name, Language);
+    case TektExHex:
+        return LoadTektronicsExt(Mem, Name, Language);
     case MotS1:
     case MotS2:
-    case MotS3: return LoadMotorola(Mem, Name, Language);
-    default: Mem.ClearMem(); return {};
+    case MotS3:
+        return LoadMotorola(Mem, Name, Language);
+    default:
+        Mem.ClearMem();
+        return {};
     }
 }
 
 std::string RunWriter(const MemImage& Mem, const std::string& Name, int32_t FileTyp, int32_t Language) {
     switch (FileTyp) {
-    case BinFile: return SaveBinFile(Mem, Name);
-    case HexFile: return SaveHexDump(Mem, Name, Language);
+    case BinFile:
+        return SaveBinFile(Mem, Name);
+    case HexFile:
+        return SaveHexDump(Mem, Name, Language);
     case IntStHex:
-    case IntExHex: return SaveIntelHex(Mem, Name, Language);
-    case TektHex: return SaveTektronics(Mem, Name, Language);
-    case TektExHex: return SaveExtTektronics(Mem, Name, Language);
-    case MotS1: return SaveMotorola(Mem, Name, 1, Language);
-    case MotS2: return SaveMotorola(Mem, Name, 2, Language);
-    case MotS3: return SaveMotorola(Mem, Name, 3, Language);
-    default: return {};
+    case IntExHex:
+        return SaveIntelHex(Mem, Name, Language);
+    case TektHex:
+        return SaveTektronics(Mem, Name, Language);
+    case TektExHex:
+        return SaveExtTektronics(Mem, Name, Language);
+    case MotS1:
+        return SaveMotorola(Mem, Name, 1, Language);
+    case MotS2:
+        return SaveMotorola(Mem, Name, 2, Language);
+    case MotS3:
+        return SaveMotorola(Mem, Name, 3, Language);
+    default:
+        return {};
     }
 }
 

@@ -3,10 +3,10 @@
 // Every reader and writer returns a text that is empty on success and otherwise the whole
 // message for the user in the current language.
 
+#include "image/MemRout.h"
+
 #include <cstdint>
 #include <string>
-
-#include "image/MemRout.h"
 
 namespace vortan {
 

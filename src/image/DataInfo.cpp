@@ -39,7 +39,9 @@ int32_t FindMarker(const MemImage& Mem, int64_t First, int32_t Second, int32_t T
     return -1;
 }
 
-std::string VersionText(int32_t Major) { return "  <Vers.: " + std::to_string(Major) + " >"; }
+std::string VersionText(int32_t Major) {
+    return "  <Vers.: " + std::to_string(Major) + " >";
+}
 
 void EvaluateType5(MemImage& Mem, int32_t A) {
     DescriptorValues& D = Mem.Desc;
@@ -95,9 +97,9 @@ void EvaluateType7(MemImage& Mem, int32_t A) {
     int32_t After = 0;
     const std::string Title = ReadTitle(Mem, A + 8, After);
     D.FileInfo = CutOrPad20(Title);
-    D.DataInfo = D.AppVersMin > 0
-                     ? Title + "  <Vers.: " + std::to_string(Major) + "." + std::to_string(D.AppVersMin) + " >"
-                     : Title + VersionText(Major);
+    D.DataInfo = D.AppVersMin > 0 ? Title + "  <Vers.: " + std::to_string(Major) + "." +
+                                        std::to_string(D.AppVersMin) + " >"
+                                  : Title + VersionText(Major);
     if (D.AppVersMin == 0 && D.AppBaudRate == 0 && D.AppPageLen == 0) {
         D.AppPgPrgTi = 0;
         D.AppEraseTi = 0;
@@ -119,9 +121,15 @@ void GetDataInfo(MemImage& Mem) {
         D.SigTyp = 0;
     } else {
         switch (Mem.ByteAt(A + 2)) {
-        case 5: EvaluateType5(Mem, A); break;
-        case 6: EvaluateType6(Mem, A); break;
-        default: EvaluateType7(Mem, A); break;
+        case 5:
+            EvaluateType5(Mem, A);
+            break;
+        case 6:
+            EvaluateType6(Mem, A);
+            break;
+        default:
+            EvaluateType7(Mem, A);
+            break;
         }
     }
 

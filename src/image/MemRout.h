@@ -37,7 +37,7 @@ struct DescriptorValues {
 };
 
 class MemImage {
-public:
+  public:
     MemImage();
 
     // Brings the image into the cleared state; the result carries no information.
@@ -60,7 +60,7 @@ public:
     bool ClrMemFlg = true;
     DescriptorValues Desc;
 
-private:
+  private:
     std::unique_ptr<uint8_t[]> DataAry;
 };
 

@@ -8,7 +8,7 @@
 namespace vortan {
 
 class Progress {
-public:
+  public:
     virtual ~Progress() = default;
     virtual void Status(const std::string& Text, bool IsError) = 0;
     virtual void Range(int32_t Min, int32_t Max) = 0;

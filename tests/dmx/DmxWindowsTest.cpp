@@ -67,9 +67,9 @@ TEST_F(DmxWindowsTest, WindowsAreCreatedInStartUpOrderAndTheMenusHoldTheirItems)
     for (QDialog* D : Main().findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         Order << D->objectName();
     // Every window of the program, in the order the main window creates them.
-    EXPECT_EQ(Order, QStringList({"VerifyAvr", "ProgAvr", "ShowRom", "HelpProgKabel", "FFlashSave", "FCopyRight",
-                                  "FProgOverDMX", "FReadAvr", "F_FaderPult", "FVortan2Update", "FAddBootDat",
-                                  "FHlpProgSig"}));
+    EXPECT_EQ(Order, QStringList({"VerifyAvr", "ProgAvr", "ShowRom", "HelpProgKabel", "FFlashSave",
+                                  "FCopyRight", "FProgOverDMX", "FReadAvr", "F_FaderPult", "FVortan2Update",
+                                  "FAddBootDat", "FHlpProgSig"}));
 
     EXPECT_EQ(Main().MI_ProgRead->actions().last()->objectName(), "ProgOverDMX");
     const QList<QAction*> Bar = Main().menuBar()->actions();

@@ -20,7 +20,6 @@
 namespace vortan {
 namespace {
 
-
 // The far end of a pty: what a box would see.
 class PtyMaster {
   public:

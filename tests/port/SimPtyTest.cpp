@@ -17,7 +17,6 @@
 namespace vortan {
 namespace {
 
-
 struct Device {
     const char* Name;
     std::function<std::unique_ptr<SerialDevice>()> Make;
