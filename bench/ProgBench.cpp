@@ -134,7 +134,8 @@ Result OverPty(const std::string& Sim) {
     MemImage Mem;
     FillImage(Mem);
     const ProgramFolder Folder{std::filesystem::temp_directory_path()};
-    AvrJob J{St.Com, St.P, Mem, St.S, Folder};
+    LinkSession Link(St.P);
+    AvrJob J(Link, Mem, St.S, Folder);
     const auto Start = std::chrono::steady_clock::now();
     return Measure(
         J, [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(); },
@@ -206,14 +207,14 @@ Result OverUsbModel(uint8_t LatencyMs) {
     Com.CreateCom();
     Settings S;
     S.ProzTyp = ATMEGA32;
-    Com.OpenCom(S.AktPort, S.Baud);
+    Progrout P{Com, S};
+    LinkSession Link(P);
     // The USB link stays open from here on; the timer is set as the chip would have it.
     Ftdi.SetLatencyTimer(LatencyMs);
-    Progrout P{Com, S};
     MemImage Mem;
     FillImage(Mem);
     const ProgramFolder Folder{std::filesystem::temp_directory_path()};
-    AvrJob J{Com, P, Mem, S, Folder};
+    AvrJob J(Link, Mem, S, Folder);
     // On the model every wait is clock time, the chip's latency included: it counts against the wire.
     return Measure(
         J, [&] { return static_cast<double>(Clk.NowMs()) / 1000.0; },

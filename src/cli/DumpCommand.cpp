@@ -15,12 +15,12 @@ Outcome RunDump(CommandRun& R) {
     if (Where.empty() || *End != '\0' || Value < 0 || Value > (Sector ? 127 : 0xFFFFFF))
         return {EXIT_USAGE, CommandHelp("dump"), 0, 0};
     auto Adr = static_cast<int32_t>(Value);
-    if (auto No = Ses.Reach()) return *No;
-    const BoxDump D = Area == "flash" ? ShowRom(Ses.Prog, Adr)
-                      : Sector        ? ShowFlash(Ses.Prog, Adr)
-                                      : ShowRam(Ses.Prog, Adr);
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
+    const BoxDump D = Area == "flash" ? ShowRom(Link, Adr)
+                      : Sector        ? ShowFlash(Link, Adr)
+                                      : ShowRam(Link, Adr);
     if (Area == "flash") Ses.Prog.ReleaseReset();
-    Ses.Close();
     std::string Text;
     for (const std::string& Line : D.Text.Lines)
         Text += Line + "\n";

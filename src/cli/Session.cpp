@@ -41,25 +41,19 @@ std::string Session::T(std::string_view German) const {
     return CliText(S.Language, German);
 }
 
-std::optional<Outcome> Session::Reach() {
-    Open();
-    if (UsbOnly && !Com.D2XXAkt) {
-        Close();
-        return Outcome{EXIT_NO_BOX, T("Kein VORTAN am USB gefunden"), 0, 0};
-    }
+std::optional<Outcome> Session::Reach(const LinkSession& Link) {
+    if (UsbOnly && !Com.D2XXAkt) return Outcome{EXIT_NO_BOX, T("Kein VORTAN am USB gefunden"), 0, 0};
     if (!Com.D2XXAkt) {
         const std::string Name = GetPortName(S.AktPort);
         const std::string Path = Ports.DevicePath(Name);
         std::error_code Ec;
-        if (Path.empty() || !std::filesystem::exists(Path, Ec)) {
-            Close();
+        if (Path.empty() || !std::filesystem::exists(Path, Ec))
             return Outcome{EXIT_NO_BOX,
                            T("Kein Gerät für") + " " + Name + (Path.empty() ? "" : " (" + Path + ")"), 0, 0};
-        }
     }
-    if (Prog.TestProgrammerReady()) return std::nullopt;
-    Close();
-    return Outcome{EXIT_NO_BOX, T("Keine Verbindung zum Programmer --> COM-Port pruefen"), 0, 0};
+    if (!Link.Ready())
+        return Outcome{EXIT_NO_BOX, T("Keine Verbindung zum Programmer --> COM-Port pruefen"), 0, 0};
+    return std::nullopt;
 }
 
 std::string LoadForTarget(Session& Ses, const BoxArgs& A) {

@@ -12,6 +12,7 @@
 #include "port/backends/QtPortLister.h"
 #include "port/backends/TermiosSerialDevice.h"
 #include "programming/AvrJob.h"
+#include "protocol/LinkSession.h"
 #include "protocol/Progrout.h"
 
 #include <optional>
@@ -38,12 +39,9 @@ class Session {
   public:
     explicit Session(const GlobalOptions& G);
 
-    // The exit-3 outcome when the port is missing or no box answers on it, with the link closed;
-    // otherwise none, the link is open and the box has answered the handshake.
-    std::optional<Outcome> Reach();
-    void Open() { Com.OpenCom(S.AktPort, S.Baud); }
-    void Close() { Com.CloseCom(); }
-    AvrJob Job() { return {Com, Prog, Mem, S, Folder}; }
+    // The exit-3 outcome when the port is missing or no box answered Link's handshake.
+    std::optional<Outcome> Reach(const LinkSession& Link);
+    AvrJob Job(LinkSession& Link) { return {Link, Mem, S, Folder}; }
     // A message of the command line in the settings' language.
     std::string T(std::string_view German) const;
 

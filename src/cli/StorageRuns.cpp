@@ -11,7 +11,6 @@ namespace {
 // The storage commands are for the box's application, not for its bootloader.
 std::optional<Outcome> RefuseBootloader(Session& Ses) {
     if (Ses.S.ProgrTyp == VORTAN_ID) return std::nullopt;
-    Ses.Close();
     return Outcome{EXIT_FAILED, FlSaveLKorr(Ses.S.Language, "Funktion nur für Vortan"), 0, 0};
 }
 
@@ -19,10 +18,10 @@ std::optional<Outcome> RefuseBootloader(Session& Ses) {
 
 Outcome RunSlots(CommandRun& R) {
     Session& Ses = R.Ses;
-    if (auto No = Ses.Reach()) return *No;
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
     if (auto Refused = RefuseBootloader(Ses)) return *Refused;
-    const bool Read = LoadSlotCaptions(Ses.Prog, Ses.S);
-    Ses.Close();
+    const bool Read = LoadSlotCaptions(Link, Ses.S);
     if (!Read) return {EXIT_FAILED, "Fehler in Routine : ReadFileListFromVortan", 0, 0};
     std::string Text;
     for (const TFileNameRec& Rec : Ses.S.FlNmRecAry)
@@ -32,14 +31,14 @@ Outcome RunSlots(CommandRun& R) {
 
 Outcome RunEraseSlots(CommandRun& R) {
     Session& Ses = R.Ses;
-    if (auto No = Ses.Reach()) return *No;
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
     if (auto Refused = RefuseBootloader(Ses)) return *Refused;
     CliView V(R.Err, R.Bar, SLOT_COUNT);
     V.Range(0, SLOT_COUNT * 16);
     const auto Start = std::chrono::steady_clock::now();
     CatchInterrupt();
-    const int32_t Failed = EraseAllSlots({Ses.Com, Ses.Prog}, V, Ses.S.Language);
-    Ses.Close();
+    const int32_t Failed = EraseAllSlots(Link, V, Ses.S.Language);
     V.EndBar();
     if (Failed != 0) return {EXIT_FAILED, V.FirstError, 0, SecondsSince(Start)};
     // A cancel leaves the slots after it as they were, so it is no success.

@@ -70,7 +70,8 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
 
 Outcome RunIdentify(CommandRun& R) {
     Session& Ses = R.Ses;
-    if (auto No = Ses.Reach()) return *No;
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
     const Settings& S = Ses.S;
     std::string Text;
     if (S.ProgrTyp == VORTAN_BL) {
@@ -84,7 +85,6 @@ Outcome RunIdentify(CommandRun& R) {
     const bool Target = S.ProgrTyp != VORTAN_BL && Ses.Prog.InitProgMode();
     // Identifying must not leave the board held in reset.
     if (Target) Ses.Prog.ReleaseReset();
-    Ses.Close();
     Text += Ses.T("Ziel") + ": " + Ses.T(Target ? "antwortet" : "keine Antwort");
     return {EXIT_DONE, Text, 0, 0};
 }
@@ -92,9 +92,9 @@ Outcome RunIdentify(CommandRun& R) {
 Outcome RunProgram(CommandRun& R) {
     Session& Ses = R.Ses;
     if (auto Bad = LoadImage(R)) return *Bad;
-    if (auto No = Ses.Reach()) return *No;
-    Ses.Close();
-    AvrJob J = Ses.Job();
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
+    AvrJob J = Ses.Job(Link);
     const ProgChoices Choices{false, !R.A.Flag("--no-erase"), R.A.Flag("--verify"), !R.A.Flag("--no-lock"),
                               !R.A.Flag("--keep-reset")};
     const int64_t Bytes = ProgStopAdr(J) + 1;
@@ -119,14 +119,14 @@ Outcome RunVerify(CommandRun& R) {
     Session& Ses = R.Ses;
     if (auto Bad = LoadImage(R)) return *Bad;
     if (std::string Refusal = UnknownPartRefusal(Ses.S); !Refusal.empty()) return Failed(Refusal);
-    if (auto No = Ses.Reach()) return *No;
-    AvrJob J = Ses.Job();
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
+    AvrJob J = Ses.Job(Link);
     const int64_t Bytes = ProgStopAdr(J) + 1;
     CliView V(R.Err, R.Bar, Bytes);
     const auto Start = std::chrono::steady_clock::now();
     const bool Same = VerifyAvr(J, V);
     Ses.Prog.ReleaseReset();
-    Ses.Close();
     V.EndBar();
     if (!Same)
         return {EXIT_FAILED, Ses.T("Fehler beim Vergleich !!! (Lock-Bits ?!?!)"), 0, SecondsSince(Start)};
@@ -143,14 +143,14 @@ Outcome RunRead(CommandRun& R) {
         Format = *Parsed;
     }
     if (std::string Refusal = UnknownPartRefusal(Ses.S); !Refusal.empty()) return Failed(Refusal);
-    if (auto No = Ses.Reach()) return *No;
-    AvrJob J = Ses.Job();
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
+    AvrJob J = Ses.Job(Link);
     const int64_t Bytes = GetProzSizeInByte(Ses.S.ProzTyp);
     CliView V(R.Err, R.Bar, Bytes);
     const auto Start = std::chrono::steady_clock::now();
     const int32_t Missing = ReadAvr(J, V);
     Ses.Prog.ReleaseReset();
-    Ses.Close();
     V.EndBar();
     if (Missing >= 0) {
         char Adr[16];
@@ -167,20 +167,20 @@ Outcome RunRead(CommandRun& R) {
 Outcome RunErase(CommandRun& R) {
     Session& Ses = R.Ses;
     if (!ApplyProcessor(Ses, R.A)) return BadUsage(Ses, "Unbekannter Prozessor");
-    if (auto No = Ses.Reach()) return *No;
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
     const TargetCmdResult Res = EraseTarget(Ses.Prog, Ses.S);
     if (Res.End == TargetCmdEnd::Done) Ses.Prog.ReleaseReset();
-    Ses.Close();
     return TargetOutcome(Ses, Res, "AVR-Prozessor ist geloescht !!!");
 }
 
 Outcome RunLock(CommandRun& R) {
     Session& Ses = R.Ses;
     if (!ApplyProcessor(Ses, R.A)) return BadUsage(Ses, "Unbekannter Prozessor");
-    if (auto No = Ses.Reach()) return *No;
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
     const TargetCmdResult Res = LockTarget(Ses.Prog, Ses.S, MENU_LOCK_BITS);
     if (Res.End == TargetCmdEnd::Done) Ses.Prog.ReleaseReset();
-    Ses.Close();
     return TargetOutcome(Ses, Res, "Lock-Bits des AVR-Prozessors wurden gesetzt !!!");
 }
 

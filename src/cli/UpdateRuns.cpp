@@ -38,8 +38,11 @@ class CliBoxUpdate final : public BoxUpdateView {
         LoadError = LoadFile(Ses.Mem, File, IntStHex, Ses.S.Language);
         return LoadError.empty();
     }
-    void WriteStarts() override {}
-    void WriteEnded(int32_t) override { V.EndBar(); }
+    int32_t AroundWrite(const std::function<int32_t()>& Write) override {
+        const int32_t Code = Write();
+        V.EndBar();
+        return Code;
+    }
 
     std::string LoadError;
 
@@ -53,12 +56,12 @@ class CliBoxUpdate final : public BoxUpdateView {
 
 Outcome RunBoxUpdate(CommandRun& R) {
     Session& Ses = R.Ses;
-    if (auto No = Ses.Reach()) return *No;
-    Ses.Close();
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
     CliView V(R.Err, R.Bar, 0);
     CliBoxUpdate View(Ses, R.A.Positional[0], V);
     const auto Start = std::chrono::steady_clock::now();
-    const BoxUpdateResult U = vortan::RunBoxUpdate(Ses.Com, Ses.Prog, Ses.Mem, Ses.S, View);
+    const BoxUpdateResult U = vortan::RunBoxUpdate(Link, Ses.Mem, Ses.S, View);
     V.EndBar();
     const int32_t Lang = Ses.S.Language;
     auto Failed = [&](std::string Message) {
@@ -71,8 +74,8 @@ Outcome RunBoxUpdate(CommandRun& R) {
     if (U.Code > 0) return Failed(UpdateResultText(U.Code, Lang));
     if (U.End == UpdateEnd::AppRefused) return Failed(Ses.T("VORTAN konnte nicht gestartet werden !!!"));
     // The new firmware's own handshake is the evidence.
-    if (auto No = Ses.Reach()) return Failed(No->Message);
-    Ses.Close();
+    Link.Reopen();
+    if (!Link.IdentifyBox()) return Failed(Ses.T("Keine Verbindung zum Programmer --> COM-Port pruefen"));
     return {EXIT_DONE, "Update OK ! Firmware: " + std::to_string(Ses.S.PgVers), Ses.Mem.MemStopAdr + 1,
             SecondsSince(Start)};
 }
@@ -88,15 +91,15 @@ Outcome RunFixtureUpdate(CommandRun& R) {
         if (!Format) return {EXIT_USAGE, Ses.T("Unbekanntes Format"), 0, 0};
         S.FileFormat = *Format;
     }
-    if (auto No = Ses.Reach()) return *No;
-    Ses.Close();
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
     const int64_t Bytes = std::filesystem::file_size(S.AktFileName, Ec);
     CliView V(R.Err, R.Bar, Ec ? 0 : Bytes);
     DmxView P(V);
     const auto Start = std::chrono::steady_clock::now();
     CatchInterrupt();
     // The run loads the file itself, and sends the stop pattern on every path.
-    const DmxRunEnd End = UProgOverDmx(Ses.Com, Ses.Prog, Ses.Mem, S).Run(R.A.Flag("--same-version"), P);
+    const DmxRunEnd End = UProgOverDmx(Link, Ses.Mem, S).Run(R.A.Flag("--same-version"), P);
     V.EndBar();
     if (End == DmxRunEnd::Finished)
         return {EXIT_DONE, V.LastStatus, Ses.Mem.MemStopAdr + 1, SecondsSince(Start)};

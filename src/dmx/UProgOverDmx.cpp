@@ -110,7 +110,8 @@ DmxRunEnd UProgOverDmx::Run(bool SameVersion, DmxProgress& P) {
     P.Position(0);
     P.ProcessEvents();
 
-    Com.OpenCom(S.AktPort, S.Baud);
+    // The run starts on a freshly opened link; the session closes it.
+    Link.Reopen();
     DmxRunEnd End = DmxRunEnd::NotReady;
     if (!Prog.TestProgrammerReady()) {
         P.Status(T("Programmer nicht bereit"), true);
@@ -128,7 +129,6 @@ DmxRunEnd UProgOverDmx::Run(bool SameVersion, DmxProgress& P) {
     // The handshake also takes the box out of tunnel mode, so the stop pattern reaches the line.
     Prog.InitProgrammer();
     Prog.StopBlOverDmx(Mem.Desc.GTypNr);
-    Com.CloseCom();
     return End;
 }
 

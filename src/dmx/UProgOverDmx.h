@@ -7,8 +7,8 @@
 #include "config/CoTypVar.h"
 #include "image/MemRout.h"
 #include "port/ComRt.h"
+#include "protocol/LinkSession.h"
 #include "protocol/Progress.h"
-#include "protocol/Progrout.h"
 
 #include <cstdint>
 #include <string>
@@ -44,8 +44,8 @@ inline constexpr int32_t BUFFER_STUCK_MS = 3000;
 
 class UProgOverDmx {
   public:
-    UProgOverDmx(ComRt& Com, Progrout& Prog, MemImage& Mem, Settings& S)
-        : Com(Com), Prog(Prog), Mem(Mem), S(S) {}
+    UProgOverDmx(LinkSession& Link, MemImage& Mem, Settings& S)
+        : Link(Link), Com(Link.Com), Prog(Link.Prog), Mem(Mem), S(S) {}
 
     // One run of the start button, from the handshake to the stop pattern; the link is closed
     // at the end on every path. SameVersion sends the version word 255/255, which every
@@ -67,6 +67,7 @@ class UProgOverDmx {
     DmxRunEnd Stream(bool SameVersion, DmxProgress& P);
     std::string T(std::string_view German) const { return ProgOverDmxLKorr(S.Language, German); }
 
+    LinkSession& Link;
     ComRt& Com;
     Progrout& Prog;
     MemImage& Mem;

@@ -6,14 +6,19 @@
 #include "config/ProgramFolder.h"
 #include "image/MemRout.h"
 #include "port/ComRt.h"
+#include "protocol/LinkSession.h"
 #include "protocol/Progress.h"
-#include "protocol/Progrout.h"
 
 #include <string>
 
 namespace vortan {
 
+// A job exists only while its session holds the link.
 struct AvrJob {
+    AvrJob(LinkSession& Link, MemImage& Mem, Settings& S, const ProgramFolder& Folder)
+        : Link(Link), Com(Link.Com), Prog(Link.Prog), Mem(Mem), S(S), Folder(Folder) {}
+
+    LinkSession& Link;
     ComRt& Com;
     Progrout& Prog;
     MemImage& Mem;

@@ -70,10 +70,7 @@ bool WriteBytes(AvrJob& J, ProgView& V, int32_t StpAdr) {
 template <typename F> bool WithRetry(AvrJob& J, ProgView& V, F Attempt) {
     bool Flg = false;
     for (int RP = WRITE_ATTEMPTS; RP > 0; --RP) {
-        if (RP < WRITE_ATTEMPTS) {
-            J.Com.CloseCom();
-            J.Com.OpenCom(J.S.AktPort, J.S.Baud);
-        }
+        if (RP < WRITE_ATTEMPTS) J.Link.Reopen();
         Flg = Attempt();
         if (Flg || V.CancelRequested()) break;
     }

@@ -20,11 +20,10 @@ class Run {
     Run(AvrJob& J, const ProgChoices& C, ProgView& V) : J(J), C(C), V(V) {}
 
     bool Go() {
-        J.Com.OpenCom(J.S.AktPort, J.S.Baud);
+        // A run starts on a freshly opened link; the session closes it.
+        J.Link.Reopen();
         V.Range(0, 100);
-        const bool Ok = Phases();
-        J.Com.CloseCom();
-        return Ok;
+        return Phases();
     }
 
   private:
@@ -137,24 +136,22 @@ bool RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V) {
 }
 
 bool ResetPulse(AvrJob& J) {
-    J.Com.OpenCom(J.S.AktPort, J.S.Baud);
+    J.Link.Reopen();
     const bool Ok = J.Prog.InitProgMode();
     if (Ok) {
         J.Com.DelayMs(STEP_PAUSE_MS);
         J.Prog.ReleaseReset();
     }
-    J.Com.CloseCom();
     return Ok;
 }
 
 bool StopTarget(AvrJob& J) {
-    J.Com.OpenCom(J.S.AktPort, J.S.Baud);
+    J.Link.Reopen();
     const bool Ok = J.Prog.InitProgMode();
     if (Ok) {
         J.Com.DelayMs(STEP_PAUSE_MS);
         J.Prog.StopAvr();
     }
-    J.Com.CloseCom();
     return Ok;
 }
 

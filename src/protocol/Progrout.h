@@ -1,7 +1,7 @@
 #pragma once
 // The box's command set: handshake and in-system programming, storage and box RAM, DMX,
 // tunnel and bootloader start. Each routine sends its bytes and reads its replies on a link
-// that the caller has opened; none opens or closes the link.
+// that the caller's LinkSession holds; none opens or closes the link.
 
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
@@ -86,6 +86,8 @@ class Progrout {
     int32_t AktDmxAdr = -1;
 
   private:
+    friend class LinkSession;
+
     void SendBytes(std::initializer_list<int32_t> Bytes);
     // A status command: true when the box answers 6.
     bool Status(int32_t Cmd);
@@ -95,6 +97,8 @@ class Progrout {
 
     ComRt& Com;
     Settings& S;
+    // Set while a LinkSession owns the link.
+    bool LinkHeld = false;
 };
 
 } // namespace vortan

@@ -1,12 +1,14 @@
 #pragma once
 // The box update as the menu command runs it: the running application is asked into its
 // bootloader, the firmware is loaded once the bootloader answered, written, and the box is left
-// as FinishUpdate decides. The link is opened here and closed on every path.
+// as FinishUpdate decides. Runs on the caller's session, which need not have identified the box.
 
 #include "config/CoTypVar.h"
 #include "image/MemRout.h"
-#include "protocol/Progrout.h"
+#include "protocol/LinkSession.h"
 #include "update/UVortan2Update.h"
+
+#include <functional>
 
 namespace vortan {
 
@@ -17,9 +19,8 @@ class BoxUpdateView {
     virtual Progress& Steps() = 0;
     // After the bootloader answered: the firmware into the image; false when none was loaded.
     virtual bool LoadFirmware() = 0;
-    // Around the write; the end with its result code.
-    virtual void WriteStarts() = 0;
-    virtual void WriteEnded(int32_t Code) = 0;
+    // Runs the write inside the update window; returns the write's result code.
+    virtual int32_t AroundWrite(const std::function<int32_t()>& Write) = 0;
 };
 
 struct BoxUpdateResult {
@@ -29,6 +30,6 @@ struct BoxUpdateResult {
     UpdateEnd End = UpdateEnd::AppStarted;
 };
 
-BoxUpdateResult RunBoxUpdate(ComRt& Com, Progrout& Prog, MemImage& Mem, Settings& S, BoxUpdateView& V);
+BoxUpdateResult RunBoxUpdate(LinkSession& Link, MemImage& Mem, Settings& S, BoxUpdateView& V);
 
 } // namespace vortan

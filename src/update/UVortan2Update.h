@@ -4,7 +4,7 @@
 // Runs on a link that the caller has opened; reports steps and progress through Progress.
 
 #include "image/MemRout.h"
-#include "port/ComRt.h"
+#include "protocol/LinkSession.h"
 #include "protocol/Progress.h"
 
 #include <cstdint>
@@ -44,8 +44,8 @@ std::string UpdateIncompleteText(int32_t Language);
 
 class Vortan2Update {
   public:
-    Vortan2Update(ComRt& Com, const MemImage& Mem, int32_t Language, Progress& Show)
-        : Com(Com), Mem(Mem), Language(Language), Show(Show) {}
+    Vortan2Update(LinkSession& Link, const MemImage& Mem, int32_t Language, Progress& Show)
+        : Com(Link.Com), Mem(Mem), Language(Language), Show(Show) {}
 
     bool BL_Online();
     // Page size in words; 0 when the bootloader gave none.

@@ -90,7 +90,6 @@ class TargetOutcome : public ProgFixture, public ::testing::WithParamInterface<O
         Com = std::make_unique<ComRt>(*Refusing, Usb, Clk, Ports, [](const std::string&, int32_t) {});
         Com->CreateCom();
         Prog = std::make_unique<Progrout>(*Com, S);
-        Job = std::make_unique<AvrJob>(AvrJob{*Com, *Prog, Mem, S, Folder});
         S.ProzTyp = C.ProzTyp;
         S.FuseLow = 0xE1;
         FillImage(C.ImageBytes);
@@ -125,11 +124,11 @@ TEST_P(TargetOutcome, ReportsSuccessOnlyOnTheBoxsConfirmation) {
     if (C.Cmd == Command::Program) {
         const ProgChoices Choices{
             .ReloadFile = false, .Erase = C.EraseInRun, .Verify = false, .SetLock = true};
-        Success = RunProgAvr(*Job, Choices, V);
+        Success = Run(Choices, V);
         Shown = V.Statuses.empty() ? "" : V.Statuses.back();
     } else {
-        Com->OpenCom(1, 115200);
-        ASSERT_TRUE(Prog->TestProgrammerReady());
+        LinkSession Session(*Prog, LinkSession::Identify::Yes);
+        ASSERT_TRUE(Session.Ready());
         Link->Box().ClearReceived();
         const TargetCmdResult R =
             C.Cmd == Command::Erase ? EraseTarget(*Prog, S) : LockTarget(*Prog, S, 0xE0);
@@ -212,12 +211,9 @@ TEST_F(ProgFixture, VerifyAndReadBackRefuseAnUnknownCodeWithoutTouchingTargetOrI
     S.ProzTyp = 55;
     S.Language = ENGLISH;
     FillImage(300);
-    Com->OpenCom(1, 115200);
-    ASSERT_TRUE(Prog->TestProgrammerReady());
-    Link->Box().ClearReceived();
     RecordingView P;
-    EXPECT_FALSE(VerifyAvr(*Job, P));
-    EXPECT_EQ(ReadAvr(*Job, P), 0);
+    EXPECT_FALSE(Verify(P));
+    EXPECT_EQ(Read(P), 0);
     EXPECT_TRUE(Link->Box().Received().empty());
     EXPECT_EQ(Mem.MemStopAdr, 299);
     EXPECT_EQ(Mem.ByteAt(5), (5 * 7 + 3) & 0xFF);
@@ -236,7 +232,7 @@ TEST_F(ProgFixture, ADescriptorNamingAnUnknownCodeIsRefusedAfterTheReloadBeforeT
     S.FileFormat = 0;
     S.ProzTyp = ATMEGA32;
     RecordingView V;
-    EXPECT_FALSE(RunProgAvr(*Job, ProgChoices{}, V));
+    EXPECT_FALSE(Run(ProgChoices{}, V));
     EXPECT_EQ(S.ProzTyp, 12);
     EXPECT_EQ(V.Errors, std::vector<std::string>{UnknownPartRefusal(S)});
     EXPECT_EQ(Target().Erases(), 0);

@@ -2,12 +2,14 @@
 // update, viewer) report success only on the box's evidence and say where they stopped. Each
 // row runs against the in-process simulated box and checks what the user reads and what stays
 // behind: slots, box mode, fixture, dump lines.
+#include "ImageFiles.h"
 #include "SimBox.h"
 #include "config/Catalogue.h"
 #include "dmx/UProgOverDmx.h"
 #include "formats/RWFiles.h"
 #include "storage/FlSave.h"
 #include "storage/SlotList.h"
+#include "storage/SlotTransfer.h"
 #include "update/UVortan2Update.h"
 #include "viewer/ShRom.h"
 
@@ -82,6 +84,7 @@ Seen FixtureUpdateWithoutBufferLevel() {
     Com.CreateCom();
     Settings S;
     Progrout P(Com, S);
+    LinkSession Session(P);
     const auto File = std::filesystem::temp_directory_path() / "box-outcome-fixture.bin";
     std::ofstream(File, std::ios::binary) << std::string(600, '\x11');
     S.AktFileName = File.string();
@@ -90,7 +93,7 @@ Seen FixtureUpdateWithoutBufferLevel() {
     MemImage Mem;
     Mem.InitMemRout();
     DmxRecorder Rec;
-    const DmxRunEnd End = UProgOverDmx(Com, P, Mem, S).Run(false, Rec);
+    const DmxRunEnd End = UProgOverDmx(Session, Mem, S).Run(false, Rec);
     std::filesystem::remove(File);
     const auto& R = Link.Box().Received();
     const std::vector<uint8_t> StopPattern{236, 5, 236, 11};
@@ -109,26 +112,64 @@ Seen EraseAllWithALostReply() {
         B.Box().Storage().Sector(S)[7] = 0x12;
     EXPECT_TRUE(B.P.TestProgrammerReady());
     ProgressRecorder Rec;
-    const int32_t Stopped = EraseAllSlots({B.Com, B.P}, Rec, ENGLISH);
+    const int32_t Stopped = EraseAllSlots(*B.Session, Rec, ENGLISH);
     return {Rec.Errors.empty() ? "" : Rec.Errors.back(),
             "stopped at " + std::to_string(Stopped) + ": " + Slots(B)};
 }
 
-Seen CancelledSlotTransfer() {
-    SimBox B;
+// The transfer as the user meets it: the last message, and the slot list read on the link.
+class TransferUser final : public SlotTransferView {
+  public:
+    explicit TransferUser(Settings& S) : S(S) {}
+    Progress& Window() override { return Steps; }
+    void ShowWindow(const std::string&, const std::string&) override {}
+    void HideWindow() override {}
+    void WindowLanguage() override {}
+    void ErrorBox(const std::string& Text) override { Last = Text; }
+    void PlainBox(const std::string& Text) override { Last = Text; }
+    void MainStatus(const std::string&) override {}
+    void RefreshInfo() override {}
+    void ReloadSlotList(LinkSession& Link) override { LoadSlotCaptions(Link, S); }
+
+    ProgressRecorder Steps;
+    std::string Last;
+
+  private:
+    Settings& S;
+};
+
+// The file up to Stop into slot 3, which holds an older image; the box reports StorageCode and
+// the user cancels once the bar reaches CancelAt.
+Seen SlotTransfer(int32_t Stop, int32_t StorageCode, int32_t CancelAt) {
+    sim::SimOptions O;
+    O.StorageCode = StorageCode;
+    SimBox B(O);
+    B.Box().Storage().Sector(2)[40] = 0x33;
+    const auto Dir = std::filesystem::temp_directory_path();
+    const std::string File = (Dir / "vortan-box-outcome-slot.bin").string();
+    EXPECT_NE(test::WriteImageFile(File, Stop), nullptr);
+    B.S.AktFileName = File;
+    B.S.FileFormat = BinFile;
+    B.S.FlashCode = 40; // what an earlier handshake may have left
     EXPECT_TRUE(B.P.TestProgrammerReady());
     MemImage Mem;
-    Mem.InitMemRout();
-    for (int32_t A = 0; A < 50000; ++A)
-        Mem.WriteByte(A, A % 192);
-    Mem.Desc.MainVersNr = 3;
-    ProgressRecorder Rec;
-    Rec.OnEvents = [](ProgressRecorder& R) { R.Cancel = !R.Positions.empty() && R.Positions.back() == 20; };
-    int32_t PB = 1;
-    EXPECT_FALSE(SendVortan({B.Com, B.P}, Mem, B.S, 3, Rec, PB));
-    const std::string Text = ClearFailedSlot({B.Com, B.P}, 3, DEUTSCH);
-    EXPECT_TRUE(LoadSlotCaptions(B.P, B.S));
-    return {Text, B.S.FlNmRecAry[2].FN + ", " + Slots(B)};
+    const ProgramFolder Folder{Dir};
+    TransferUser V(B.S);
+    V.Steps.OnEvents = [CancelAt](ProgressRecorder& R) {
+        R.Cancel = R.Cancel || (!R.Positions.empty() && R.Positions.back() == CancelAt);
+    };
+    DatenInFlashSenden(*B.Session, SlotJob{Mem, B.S, Folder}, 3, V);
+    std::filesystem::remove(File);
+    const std::string& Caption = B.S.FlNmRecAry[2].FN;
+    return {V.Last, (Caption.empty() ? "" : Caption + ", ") + Slots(B)};
+}
+
+Seen CancelledSlotTransfer() {
+    return SlotTransfer(30000, 40, 20);
+}
+
+Seen SlotTransferTooBigForTheReportedStorage() {
+    return SlotTransfer(130001, 38, -1);
 }
 
 Seen BoxUpdateWithALostPageReply() {
@@ -142,7 +183,7 @@ Seen BoxUpdateWithALostPageReply() {
         Mem.WriteByte(A, A & 0x7F);
     B.P.BootloaderStarten();
     ProgressRecorder Rec;
-    Vortan2Update U(B.Com, Mem, DEUTSCH, Rec);
+    Vortan2Update U(*B.Session, Mem, DEUTSCH, Rec);
     EXPECT_TRUE(U.BL_Online());
     const int32_t Code = U.ProgVortan2();
     const UpdateEnd End = U.FinishUpdate(Code);
@@ -157,7 +198,7 @@ Seen CpuFlashDumpWithASilentTarget() {
     O.Faults.SilentTargetAfter = 1 + 40;
     SimBox B(O);
     EXPECT_TRUE(B.P.TestProgrammerReady());
-    const BoxDump D = ShowRom(B.P, 0);
+    const BoxDump D = ShowRom(*B.Session, 0);
     return {D.Error, "lines " + std::to_string(D.Text.Lines.size())};
 }
 
@@ -167,7 +208,7 @@ Seen RamDumpWithASilentBox() {
     O.Faults.SilentAfterBytes = 4 + 20;
     SimBox B(O);
     int32_t Adr = 0x100;
-    const BoxDump D = ShowRam(B.P, Adr);
+    const BoxDump D = ShowRam(*B.Session, Adr);
     return {D.Error,
             "lines " + std::to_string(D.Text.Lines.size()) + ", last " + D.Text.Lines.back().substr(0, 8)};
 }
@@ -200,6 +241,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 7: a cancelled transfer leaves no header that the list or the box's key would take for an image.
         BoxCase{"CancelledSlotTransferLeavesTheSlotEmpty", CancelledSlotTransfer,
                 "Fehler bei Datenuebertragung --> Pos. 3 ist jetzt leer", "P.: 3 --> Frei, ................"},
+        // 8: the box reports 2 MByte of storage now, whatever an earlier handshake said; the slot keeps its
+        // image.
+        BoxCase{"SlotSizeIsCheckedAgainstTheStorageTheBoxJustReported",
+                SlotTransferTooBigForTheReportedStorage, "Speicherbedarf zu gross (max. 130 KByte)",
+                "..#............."},
         // 9: half-written firmware is not started: the box answers from its bootloader.
         BoxCase{"BoxUpdateThatFailsAfterTheEraseStaysInTheBootloader", BoxUpdateWithALostPageReply,
                 "Update unvollständig: der VORTAN bleibt im Bootloader – Update wiederholen",

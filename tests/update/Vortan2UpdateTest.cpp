@@ -78,11 +78,11 @@ struct ScriptedBootloader {
         };
     }
     int32_t Run() {
-        Vortan2Update U(L.Com, Mem, ENGLISH, Rec);
+        Vortan2Update U(*L.Session, Mem, ENGLISH, Rec);
         return U.ProgVortan2();
     }
     UpdateEnd Finish(int32_t Code) {
-        Vortan2Update U(L.Com, Mem, ENGLISH, Rec);
+        Vortan2Update U(*L.Session, Mem, ENGLISH, Rec);
         return U.FinishUpdate(Code);
     }
 };
@@ -219,7 +219,7 @@ TEST(Vortan2Update, StartAppFailsOnlyOnNak) {
         };
         MemImage Mem;
         Recorder Rec;
-        Vortan2Update U(L.Com, Mem, DEUTSCH, Rec);
+        Vortan2Update U(*L.Session, Mem, DEUTSCH, Rec);
         EXPECT_EQ(U.StartApp(), C.Started) << "reply " << C.Reply;
         EXPECT_EQ(L.Box.Sent, std::vector<uint8_t>{BL_START_APP});
     }
@@ -250,7 +250,7 @@ TEST(Vortan2Update, SimulatedBoxRunsTheNewFirmwareWithItsVersion) {
     Settings S;
     Progrout P(Com, S);
     Com.CreateCom();
-    Com.OpenCom(1, 115200);
+    LinkSession Session(P);
 
     // Firmware of 1000 bytes with a type-7 descriptor naming version 31.
     MemImage Mem;
@@ -261,7 +261,7 @@ TEST(Vortan2Update, SimulatedBoxRunsTheNewFirmwareWithItsVersion) {
 
     P.BootloaderStarten();
     Recorder Rec;
-    Vortan2Update U(Com, Mem, DEUTSCH, Rec);
+    Vortan2Update U(Session, Mem, DEUTSCH, Rec);
     ASSERT_TRUE(U.BL_Online());
     ASSERT_EQ(U.ProgVortan2(), UPDATE_OK);
     ASSERT_TRUE(U.StartApp());
