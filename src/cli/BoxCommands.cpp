@@ -19,6 +19,7 @@ Outcome RunBoxCommand(CommandRun& R) {
         {"dump", RunDump},
         {"fixture-update", RunFixtureUpdate},
         {"box-update", RunBoxUpdate},
+        {"store", RunStore},
     };
     const auto It = RUNNERS.find(R.A.Command);
     if (It == RUNNERS.end()) return {EXIT_USAGE, CommandHelp(R.A.Command), 0, 0};

@@ -33,6 +33,7 @@ Outcome RunErase(CommandRun& R);
 Outcome RunLock(CommandRun& R);
 Outcome RunSlots(CommandRun& R);
 Outcome RunEraseSlots(CommandRun& R);
+Outcome RunStore(CommandRun& R);
 Outcome RunDump(CommandRun& R);
 Outcome RunFixtureUpdate(CommandRun& R);
 Outcome RunBoxUpdate(CommandRun& R);

@@ -56,17 +56,22 @@ std::optional<Outcome> Session::Reach(const LinkSession& Link) {
     return std::nullopt;
 }
 
-std::string LoadForTarget(Session& Ses, const BoxArgs& A) {
+bool TakeFile(Session& Ses, const BoxArgs& A) {
     Settings& S = Ses.S;
     std::error_code Ec;
     const std::filesystem::path Abs = std::filesystem::absolute(A.Positional[0], Ec);
     S.AktFileName = Ec ? A.Positional[0] : Abs.string();
     GetProzFileAss(S, Ses.Folder);
-    if (const auto F = A.Value("--format")) {
-        const auto Format = ParseFormat(*F);
-        if (!Format) return "--format " + *F + "?";
-        S.FileFormat = *Format;
-    }
+    const auto F = A.Value("--format");
+    if (!F) return true;
+    const auto Format = ParseFormat(*F);
+    if (Format) S.FileFormat = *Format;
+    return Format.has_value();
+}
+
+std::string LoadForTarget(Session& Ses, const BoxArgs& A) {
+    Settings& S = Ses.S;
+    if (!TakeFile(Ses, A)) return Ses.T("Unbekanntes Format");
     Ses.Mem.InitMemRout();
     const std::string Msg = LoadFile(Ses.Mem, S.AktFileName, S.FileFormat, S.Language);
     if (!Msg.empty()) return Msg;

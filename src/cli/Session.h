@@ -60,6 +60,9 @@ class Session {
     bool UsbOnly = false;
 };
 
+// FILE as the current file, with its format as the command line, the association file or the
+// settings give it; false on a bad --format.
+bool TakeFile(Session& Ses, const BoxArgs& A);
 // The file's format as the command line, the association file or the settings give it, then
 // the file loaded with the descriptor's processor and fuses; the load message on failure.
 std::string LoadForTarget(Session& Ses, const BoxArgs& A);

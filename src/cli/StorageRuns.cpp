@@ -1,9 +1,10 @@
-// slots and erase-slots: the main window's slot list and the transfer window's erase of all
-// slots on the command line.
+// slots, store and erase-slots: the main window's slot list, its transfer into a slot and the
+// transfer window's erase of all slots on the command line.
 #include "cli/BoxCommands.h"
 #include "cli/CliView.h"
 #include "storage/FlSave.h"
 #include "storage/SlotList.h"
+#include "storage/SlotTransfer.h"
 
 namespace vortan::cli {
 namespace {
@@ -14,7 +15,52 @@ std::optional<Outcome> RefuseBootloader(Session& Ses) {
     return Outcome{EXIT_FAILED, FlSaveLKorr(Ses.S.Language, "Funktion nur für Vortan"), 0, 0};
 }
 
+// The transfer's window and boxes as the terminal has them: the bar, and the first error.
+class CliSlotTransfer final : public SlotTransferView {
+  public:
+    CliSlotTransfer(Settings& S, CliView& V) : S(S), V(V) {}
+    Progress& Window() override { return V; }
+    void ShowWindow(const std::string&, const std::string&) override {}
+    void HideWindow() override { V.EndBar(); }
+    void WindowLanguage() override {}
+    void ErrorBox(const std::string& Text) override { Keep(Text); }
+    void PlainBox(const std::string& Text) override { Keep(Text); }
+    void MainStatus(const std::string& Text) override { Status = Text; }
+    void RefreshInfo() override {}
+    void ReloadSlotList(LinkSession& Link) override { ReadSlotList(Link, S); }
+
+    std::string FirstError;
+    std::string Status;
+
+  private:
+    void Keep(const std::string& Text) {
+        if (FirstError.empty()) FirstError = Text;
+    }
+    Settings& S;
+    CliView& V;
+};
+
 } // namespace
+
+Outcome RunStore(CommandRun& R) {
+    Session& Ses = R.Ses;
+    const auto SlotText = R.A.Value("--slot");
+    char* End = nullptr;
+    const long Slot = SlotText ? std::strtol(SlotText->c_str(), &End, 10) : 0;
+    if (!SlotText || SlotText->empty() || *End != '\0' || Slot < 1 || Slot > SLOT_COUNT)
+        return {EXIT_USAGE, CommandHelp("store"), 0, 0};
+    if (!TakeFile(Ses, R.A)) return {EXIT_USAGE, Ses.T("Unbekanntes Format"), 0, 0};
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
+    CliView V(R.Err, R.Bar, 0);
+    CliSlotTransfer View(Ses.S, V);
+    const auto Start = std::chrono::steady_clock::now();
+    CatchInterrupt();
+    const bool Ok = DatenInFlashSenden(Link, {Ses.Mem, Ses.S, Ses.Folder}, static_cast<int32_t>(Slot), View);
+    V.EndBar();
+    if (Ok) return {EXIT_DONE, View.Status, Ses.Mem.MemStopAdr + 1, SecondsSince(Start)};
+    return {EXIT_FAILED, View.FirstError.empty() ? View.Status : View.FirstError, 0, SecondsSince(Start)};
+}
 
 Outcome RunSlots(CommandRun& R) {
     Session& Ses = R.Ses;

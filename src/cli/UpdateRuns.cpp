@@ -1,9 +1,7 @@
 // fixture-update and box-update: the DMX programming window's run and the menu's box update on
 // the command line.
 #include "cli/BoxCommands.h"
-#include "cli/CliArgs.h"
 #include "cli/CliView.h"
-#include "config/PersistFiles.h"
 #include "dmx/UProgOverDmx.h"
 #include "formats/RWFiles.h"
 #include "update/BoxUpdate.h"
@@ -83,16 +81,10 @@ Outcome RunBoxUpdate(CommandRun& R) {
 Outcome RunFixtureUpdate(CommandRun& R) {
     Session& Ses = R.Ses;
     Settings& S = Ses.S;
-    std::error_code Ec;
-    S.AktFileName = std::filesystem::absolute(R.A.Positional[0], Ec).string();
-    GetProzFileAss(S, Ses.Folder);
-    if (const auto F = R.A.Value("--format")) {
-        const auto Format = ParseFormat(*F);
-        if (!Format) return {EXIT_USAGE, Ses.T("Unbekanntes Format"), 0, 0};
-        S.FileFormat = *Format;
-    }
+    if (!TakeFile(Ses, R.A)) return {EXIT_USAGE, Ses.T("Unbekanntes Format"), 0, 0};
     LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
     if (auto No = Ses.Reach(Link)) return *No;
+    std::error_code Ec;
     const int64_t Bytes = std::filesystem::file_size(S.AktFileName, Ec);
     CliView V(R.Err, R.Bar, Ec ? 0 : Bytes);
     DmxView P(V);

@@ -5,6 +5,7 @@
 
 #include "../TempDir.h"
 #include "SimProcess.h"
+#include "config/PersistFiles.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -84,6 +85,19 @@ class CliSim : public TempDirTest {
             Bytes.push_back(static_cast<char>((A * 13 + 1) & 0xFF));
         WriteBytes(Name, Bytes);
         return Bytes;
+    }
+
+    // The association file names Name as a binary file for an ATmega32 with fuses A1, B2, FF.
+    Settings Associate(const std::string& Name) const {
+        Settings S;
+        S.AktFileName = Path(Name);
+        S.FileFormat = 0;
+        S.ProzTyp = 23;
+        S.FuseLow = 0xA1;
+        S.FuseHigh = 0xB2;
+        S.FuseExt = 0xFF;
+        EXPECT_TRUE(SetProzFileAss(S, ProgramFolder{Dir}));
+        return S;
     }
 
     bench::SimProcess Sim;

@@ -5,6 +5,8 @@
 #include "config/CoTypVar.h"
 #include "config/PersistFiles.h"
 #include "dmx/FixtureImage.h"
+#include "formats/RWFiles.h"
+#include "storage/SlotStream.h"
 #include "viewer/DumpText.h"
 
 #include <algorithm>
@@ -59,14 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliSim, ProcessorFusesAndFormatComeFromTheAssociationFile) {
     StartSim({"--target", "23"});
     const std::string Image = WriteImage("img.bin", 500);
-    Settings S;
-    S.AktFileName = Path("img.bin");
-    S.FileFormat = 0;
-    S.ProzTyp = 23;
-    S.FuseLow = 0xA1;
-    S.FuseHigh = 0xB2;
-    S.FuseExt = 0xFF;
-    ASSERT_TRUE(SetProzFileAss(S, ProgramFolder{Dir}));
+    const Settings S = Associate("img.bin");
     const Run R = Cli({"program", Path("img.bin"), "--no-lock"});
     EXPECT_EQ(R.Status, 0) << R.Err;
     EXPECT_EQ(Dump("target-flash.bin").substr(0, 500), Image);
@@ -292,6 +287,33 @@ TEST_F(BoxUpdate, WithAMissingReplyFailsAndSaysTheBoxStaysInItsBootloader) {
               "Error during programming Vortan; Update incomplete: the VORTAN stays in its boot loader – "
               "run the update again\n");
     EXPECT_EQ(Cli({"--lang", "en", "identify"}).Out, "Box: VORTAN in its bootloader\nTarget: no answer\n");
+}
+
+TEST_F(CliSim, StoreWritesTheSlotStreamIntoTheSlot) {
+    StartSim({});
+    WriteImage("img.bin", 3000);
+    const Settings S = Associate("img.bin");
+    const Run R = Cli({"store", Path("img.bin"), "--slot", "3"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_NE(Cli({"slots"}).Out.find("P.: 3 --> "), std::string::npos);
+
+    MemImage Mem;
+    Mem.InitMemRout();
+    ASSERT_EQ(LoadFile(Mem, Path("img.bin"), 0, ENGLISH), "");
+    const auto Head = SlotHead(Mem, S);
+    std::string Expected(Head.begin(), Head.end());
+    for (int32_t A = 0; A <= SlotStreamEnd(Mem.MemStopAdr) - 8; ++A)
+        Expected.push_back(static_cast<char>(Mem.ByteAt(A)));
+    const std::string Slot = Dump("slot-03.bin");
+    ASSERT_GE(Slot.size(), Expected.size());
+    EXPECT_TRUE(Slot.compare(0, Expected.size(), Expected) == 0);
+    EXPECT_EQ(Slot.find_first_not_of('\xFF', Expected.size()), std::string::npos);
+}
+
+TEST_F(CliSim, StoreRefusesASlotOutsideOneToSixteen) {
+    WriteImage("img.bin", 300);
+    for (const char* Slot : {"0", "17", "x"})
+        EXPECT_EQ(Cli({"--port", "/dev/null", "store", Path("img.bin"), "--slot", Slot}).Status, 2) << Slot;
 }
 
 } // namespace
