@@ -3,11 +3,14 @@
 //     wall time and as a ratio to the wire time of the bytes exchanged (10 bit times each) plus
 //     the run's fixed waits; the box's own page-write and erase times are switched off, and what
 //     is left over is shown per reply the run waited for;
-//  2. through the USB path on the fake FTDI driver's latency model (in-process simulator on a
+//  2. the same run by vortan-cli (program --verify --no-lock) as a process of its own against a
+//     fresh vortan-sim with the same pacing, as wall time and as a ratio to the wire time and
+//     waits that run 1 counted;
+//  3. through the USB path on the fake FTDI driver's latency model (in-process simulator on a
 //     fake clock, box times switched off as well), with the chip's latency timer at 16 ms and 1 ms;
-//  3. the same chip as a COM port behind the kernel's USB-serial driver, timer at 16 ms (the
+//  4. the same chip as a COM port behind the kernel's USB-serial driver, timer at 16 ms (the
 //     default) and 1 ms (what the termios device asks for).
-// Usage: vortan-prog-bench --sim PATH
+// Usage: vortan-prog-bench --sim PATH [--cli PATH]
 #include "BenchDevices.h"
 #include "SimProcess.h"
 #include "config/Catalogue.h"
@@ -18,8 +21,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vortan::bench {
 namespace {
@@ -42,13 +50,17 @@ class PhaseView final : public ProgView {
     void ShowAvrData() override {}
 };
 
-void FillImage(MemImage& Mem) {
-    Mem.InitMemRout();
+template <typename Put> void ImageBytes(Put Byte) {
     uint32_t X = 12345;
     for (int32_t A = 0; A < IMAGE_BYTES; ++A) {
         X = X * 1103515245U + 12345U;
-        Mem.WriteByte(A, static_cast<int32_t>(X >> 24));
+        Byte(A, static_cast<int32_t>(X >> 24));
     }
+}
+
+void FillImage(MemImage& Mem) {
+    Mem.InitMemRout();
+    ImageBytes([&Mem](int32_t A, int32_t B) { Mem.WriteByte(A, B); });
 }
 
 // What the link has done so far: bytes both ways, replies read, fixed waits.
@@ -124,7 +136,8 @@ Result OverPty(const std::string& Sim) {
     MemImage Mem;
     FillImage(Mem);
     const ProgramFolder Folder{std::filesystem::temp_directory_path()};
-    AvrJob J{St.Com, St.P, Mem, St.S, Folder};
+    LinkSession Link(St.P);
+    AvrJob J(Link, Mem, St.S, Folder);
     const auto Start = std::chrono::steady_clock::now();
     return Measure(
         J, [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(); },
@@ -134,16 +147,64 @@ Result OverPty(const std::string& Sim) {
         });
 }
 
-// The run on a model over an opened link, where every wait is clock time, the chip's latency
-// included: it counts against the wire.
-Result OnModel(FakeClock& Clk, ComRt& Com, const CountingDevice& Count) {
+// Wall seconds of one vortan-cli run of the same job against a fresh simulator; negative when
+// the run did not end with exit status 0.
+double CliOverPty(const std::string& Sim, const std::string& Cli) {
+    SimProcess Box;
+    if (!Box.Start(Sim, {"--target", "23", "--baud", "115200", "--no-delays"})) return -1;
+    const std::filesystem::path Dir = std::filesystem::temp_directory_path() / "vortan-prog-bench-cli";
+    std::filesystem::create_directories(Dir);
+    const std::string File = (Dir / "image.bin").string();
+    {
+        std::ofstream Out(File, std::ios::binary);
+        ImageBytes([&Out](int32_t, int32_t B) { Out.put(static_cast<char>(B)); });
+    }
+    std::vector<std::string> Args = {Cli,       "--folder", Dir.string(), "--port", Box.PtyPath(),
+                                     "program", File,       "--format",   "bin",    "--proc",
+                                     "23",      "--verify", "--no-lock"};
+    std::vector<char*> Argv;
+    for (auto& A : Args)
+        Argv.push_back(A.data());
+    Argv.push_back(nullptr);
+    const auto Start = std::chrono::steady_clock::now();
+    pid_t Pid = -1;
+    int Raw = 0;
+    // Its message would only break up the table.
+    posix_spawn_file_actions_t Quiet;
+    posix_spawn_file_actions_init(&Quiet);
+    posix_spawn_file_actions_addopen(&Quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const bool Spawned = posix_spawn(&Pid, Cli.c_str(), &Quiet, nullptr, Argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&Quiet);
+    if (!Spawned || waitpid(Pid, &Raw, 0) != Pid) return -1;
+    const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    std::filesystem::remove_all(Dir);
+    return WIFEXITED(Raw) && WEXITSTATUS(Raw) == 0 ? Seconds : -1;
+}
+
+void PrintCli(double Seconds, const Result& InProcess) {
+    if (Seconds < 0) {
+        std::printf("vortan-cli over the pty: failed\n");
+        return;
+    }
+    const double Ideal = Wire(InProcess.Total.Done.Bytes) + InProcess.Total.Done.WaitS;
+    std::printf(
+        "vortan-cli over the pty: run %.2f s (process start to exit)  x%5.2f of wire %.2f s + waits %.2f s\n",
+        Seconds, Seconds / Ideal, Wire(InProcess.Total.Done.Bytes), InProcess.Total.Done.WaitS);
+}
+
+// The run on a model, where every wait is clock time, the chip's latency included: it counts
+// against the wire. AfterOpen sets what the open of the link would have set otherwise.
+Result OnModel(FakeClock& Clk, ComRt& Com, const CountingDevice& Count,
+               const std::function<void()>& AfterOpen) {
     Settings S;
     S.ProzTyp = ATMEGA32;
     Progrout P{Com, S};
+    LinkSession Link(P);
+    AfterOpen();
     MemImage Mem;
     FillImage(Mem);
     const ProgramFolder Folder{std::filesystem::temp_directory_path()};
-    AvrJob J{Com, P, Mem, S, Folder};
+    AvrJob J(Link, Mem, S, Folder);
     return Measure(
         J, [&] { return static_cast<double>(Clk.NowMs()) / 1000.0; },
         [&] {
@@ -173,11 +234,9 @@ Result OverUsbModel(uint8_t LatencyMs) {
     OnePort NoPorts("");
     sim::SimLink NoSerial(Clk);
     ComRt Com{NoSerial, Usb, Clk, NoPorts, nullptr};
-    // The open sets the program's 1 ms; the timer under test is put back over it.
     Com.CreateCom();
-    Com.OpenCom(1, 115200);
-    Ftdi.SetLatencyTimer(LatencyMs);
-    return OnModel(Clk, Com, Box.Count);
+    // The open sets the program's 1 ms; the timer under test is put back over it.
+    return OnModel(Clk, Com, Box.Count, [&] { Ftdi.SetLatencyTimer(LatencyMs); });
 }
 
 // The same chip as a COM port through the kernel's driver (ttyUSB), the program's serial path.
@@ -190,16 +249,16 @@ Result OverKernelModel(uint8_t LatencyMs) {
     OnePort Port("/dev/ttyUSB0");
     ComRt Com{Tty, Usb, Clk, Port, nullptr};
     Com.CreateCom();
-    Com.OpenCom(1, 115200);
-    return OnModel(Clk, Com, Box.Count);
+    return OnModel(Clk, Com, Box.Count, [] {});
 }
 
 } // namespace
 } // namespace vortan::bench
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != "--sim") {
-        std::fprintf(stderr, "usage: %s --sim PATH\n", argv[0]);
+    const bool WithCli = argc == 5 && std::string(argv[3]) == "--cli";
+    if ((argc != 3 && !WithCli) || std::string(argv[1]) != "--sim") {
+        std::fprintf(stderr, "usage: %s --sim PATH [--cli PATH]\n", argv[0]);
         return 2;
     }
     using namespace vortan::bench;
@@ -208,6 +267,7 @@ int main(int argc, char** argv) {
         "exchanged at 115200 baud; avrdude with an STK500 for 32 KiB: 12.3 s write, 11.3 s verify)\n");
     const Result Pty = OverPty(argv[2]);
     Print("pty, termios device", Pty);
+    if (WithCli) PrintCli(CliOverPty(argv[2], argv[4]), Pty);
     Print("USB model, 16 ms timer", OverUsbModel(16));
     Print("USB model, 1 ms timer", OverUsbModel(1));
     Print("kernel adapter model (ttyUSB), 16 ms timer", OverKernelModel(16));

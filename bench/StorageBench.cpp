@@ -7,8 +7,9 @@
 // Usage: vortan-storage-bench --sim PATH [--runs N]
 #include "BenchDevices.h"
 #include "SimProcess.h"
-#include "app/AppState.h"
-#include "app/Dialogs.h"
+#include "app/AppWindows.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
 #include "port/FakeFtdiDriver.h"
 #include "port/backends/QtSerialDevice.h"
 #include "port/backends/TermiosSerialDevice.h"
@@ -63,7 +64,8 @@ TransferFigures Transfer(const std::string& Sim, SerialDevice& Dev) {
     int32_t PB = 1;
     const int64_t Out0 = St.Count.Out, In0 = St.Count.In, Wait0 = St.Clk.WaitedMs;
     const auto T = Steady::now();
-    F.Ok = SendVortan({St.Com, St.P}, *Mem, St.S, 1, Events, PB);
+    LinkSession Link(St.P);
+    F.Ok = SendVortan(Link, *Mem, St.S, 1, Events, PB);
     F.WallS = std::chrono::duration<double>(Steady::now() - T).count();
     F.WireS = static_cast<double>(St.Count.Out - Out0 + St.Count.In - In0) * 10.0 / 115200.0;
     F.WaitS = static_cast<double>(St.Clk.WaitedMs - Wait0) / 1000.0;
@@ -80,7 +82,8 @@ double FirstScreenMs(const std::string& Folder, int Runs) {
         State.Mem.WriteByte(A, A >> 12);
     State.Mem.MemStopAdr = MAXRAMMEM;
     QtDialogs Dlg;
-    TShowRom View(State, Dlg);
+    AppWindows Win(State, Dlg);
+    TShowRom& View = *Win.ShowRom;
     View.show();
     View.RB4->setChecked(true);
     std::vector<double> Ms;

@@ -148,7 +148,8 @@ constexpr Option OPTIONS[] = {
 
     {"State", "--dump", "DIR",
      "on exit and on SIGUSR1 write state.txt, target-flash.bin,\n"
-     "target-fuses.txt, slot-01.bin .. slot-16.bin, fixture-flash.bin,\n"
+     "target-fuses.txt, target-reset.txt (held or released),\n"
+     "slot-01.bin .. slot-16.bin, fixture-flash.bin,\n"
      "box-firmware.bin and dmx-channels.bin into DIR",
      [](O& X, V S) {
          X.DumpDir = S;

@@ -62,7 +62,8 @@ bool DumpState(BoxSim& Box, const std::string& Dir, std::string& Error) {
     const std::string Fuses = "low=" + Hex(T.FuseLow()) + "\nhigh=" + Hex(T.FuseHigh()) +
                               "\next=" + Hex(T.FuseExt()) + "\nlock=" + Hex(T.LockBits()) + "\n";
     bool Ok = WriteBytes(D / "target-flash.bin", T.Flash(), Error) &&
-              WriteText(D / "target-fuses.txt", Fuses, Error);
+              WriteText(D / "target-fuses.txt", Fuses, Error) &&
+              WriteText(D / "target-reset.txt", T.InProgMode() ? "held\n" : "released\n", Error);
     for (int S = 0; Ok && S < StorageFlash::SECTORS; ++S) {
         const std::string Name =
             "slot-" + std::string(S + 1 < 10 ? "0" : "") + std::to_string(S + 1) + ".bin";

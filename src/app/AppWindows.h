@@ -1,9 +1,9 @@
 #pragma once
-// All windows of the program, created once in a fixed order with the main window first,
-// and the main-menu handlers that show the other windows modally.
+// The composition root: all windows of the program, created once in a fixed order with the
+// main window first, and each feature's commands installed into the main window.
 
-#include "app/AppState.h"
-#include "app/Dialogs.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
 
 namespace vortan {
 
@@ -44,20 +44,6 @@ class AppWindows {
     TFAddBootDat* FAddBootDat;
     TFHlpProgSig* FHlpProgSig;
     DeviceCommands* Device;
-
-    void Kabelbelegung1Click();
-    void MHlpSigClick();
-    void MI_CopyrightClick();
-    void ProgOverDMXClick();
-    void MI_FaderPultClick();
-    void MiAddBootloaderDataClick();
-    // Storage slots and the memory viewer.
-    void DatenInFlashSenden(int32_t FlNr);
-    void MI_DelProgFlashClick();
-    void MemoryDumpanzeigen1Click();
-
-  private:
-    void AddDmxCommands();
 };
 
 } // namespace vortan

@@ -2,7 +2,7 @@
 // What the file commands of the main window do to the image and the settings once the user
 // has chosen a path. Each returns an empty text on success, otherwise the message for the user.
 
-#include "app/AppState.h"
+#include "ui/AppState.h"
 
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "formats/FileText.h"
 #include "formats/RWFiles.h"
 #include "port/ComRt.h"
+#include "protocol/LinkSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +22,6 @@ const char* const SERVICE_ITEMS[] = {
     "MI_CopyRightTrenner",
     "MI_Copyright",
     "MI_SonderFkt",
-    "MI_FaderPult",
     "MI_Kesto",
     "MI_ProgRead",
     "MI_QuickProg",
@@ -37,7 +37,7 @@ const char* const SERVICE_ITEMS[] = {
 
 } // namespace
 
-TFMain::TFMain(AppState& State, Dialogs& Dlg) : State(State), Dlg(Dlg) {
+TFMain::TFMain(AppState& State, Dialogs& Dlg) : AppSt(State), Dlgs(Dlg) {
     setObjectName("FMain");
     setWindowTitle(QStringLiteral("VORTAN2  /  VORTAN3"));
     BuildMenus();
@@ -49,65 +49,89 @@ TFMain::TFMain(AppState& State, Dialogs& Dlg) : State(State), Dlg(Dlg) {
 
 void TFMain::ConnectHandlers() {
     for (int F = 0; F < FILE_FORMAT_COUNT; ++F)
-        connect(FileTypItems[F], &QAction::triggered, this, [this, F] { FileFormatClick(F); });
-    connect(MI_Datei_Oeffnen, &QAction::triggered, this, &TFMain::MI_Datei_OeffnenClick);
-    connect(Beenden1, &QAction::triggered, this, &TFMain::Beenden1Click);
+        Guarded(FileTypItems[F], [this, F] { FileFormatClick(F); });
+    Guarded(MI_Datei_Oeffnen, [this] { MI_Datei_OeffnenClick(); });
+    Guarded(Beenden1, [this] { Beenden1Click(); });
     for (int N = 1; N <= QUICK_LIST_LEN; ++N)
-        connect(FileNameItems[N - 1], &QAction::triggered, this, [this, N] { FileNameClick(N); });
-    connect(QPListeLoeschen_, &QAction::triggered, this, &TFMain::QPListeLoeschen_Click);
-    connect(DeutschEnglish1, &QAction::triggered, this, &TFMain::DeutschEnglish1Click);
-    connect(MI_DateiHinzuFuegen, &QAction::triggered, this, &TFMain::MI_DateiHinzuFuegenClick);
-    connect(MiDateiSpeichern, &QAction::triggered, this, &TFMain::MiDateiSpeichernClick);
+        Guarded(FileNameItems[N - 1], [this, N] { FileNameClick(N); });
+    Guarded(QPListeLoeschen_, [this] { QPListeLoeschen_Click(); });
+    Guarded(DeutschEnglish1, [this] { DeutschEnglish1Click(); });
+    Guarded(MI_DateiHinzuFuegen, [this] { MI_DateiHinzuFuegenClick(); });
+    Guarded(MiDateiSpeichern, [this] { MiDateiSpeichernClick(); });
+}
+
+void TFMain::Guarded(QAction* Item, std::function<void()> Handler) {
+    connect(Item, &QAction::triggered, this, [this, Handler = std::move(Handler)] {
+        if (!IsBusy) Handler();
+    });
+}
+
+void TFMain::SetStatus(const QString& Text) {
+    StatusMsg->setText(Text);
+}
+
+void TFMain::OnMenuItem(const QString& Name, std::function<void()> Handler) {
+    Guarded(findChild<QAction*>(Name), std::move(Handler));
+}
+
+QString TFMain::Status() const {
+    return StatusMsg->text();
 }
 
 void TFMain::FormCreate() {
-    State.Com.CreateCom();
-    LoadDefaultData(State.Set, State.Folder);
-    State.Set.Baud = 115200;
-    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
+    AppSt.Com.CreateCom();
+    LoadDefaultData(AppSt.Set, AppSt.Folder);
+    AppSt.Set.Baud = 115200;
+    {
+        // Opening once at start finds a box on USB, which then stays open for the life of the
+        // program; a COM port is closed again until a command's session needs it.
+        const LinkSession Link(AppSt.Prog);
+    }
     StatusMsg->clear();
-    State.Mem.InitMemRout();
-    if (std::string_view(State.Set.AktFileName) > std::string_view(" ")) {
+    AppSt.Mem.InitMemRout();
+    if (std::string_view(AppSt.Set.AktFileName) > std::string_view(" ")) {
         const std::string Error =
-            LoadFile(State.Mem, State.Set.AktFileName, State.Set.FileFormat, State.Set.Language);
+            LoadFile(AppSt.Mem, AppSt.Set.AktFileName, AppSt.Set.FileFormat, AppSt.Set.Language);
         if (!Error.empty())
-            Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Error));
+            Dlgs.Message(this, MsgIcon::Error, QString::fromStdString(Error));
         else
             ShSigInfo();
     }
-    SetLanguage(State.Set.Language);
+    SetLanguage(AppSt.Set.Language);
     for (int P = 0; P < PORT_ITEM_COUNT; ++P)
         SerItems[P]->setText(QString::fromStdString(GetPortName(P + 1)));
 }
 
 void TFMain::FormActivate() {
-    if (Activating) return;
+    // While a command talks to the box and lets events run, the link is not the window's.
+    if (Activating || IsBusy) return;
     Activating = true;
     std::error_code Ec;
-    ShowServiceItems(std::filesystem::exists(State.MarkerFile, Ec));
+    ShowServiceItems(std::filesystem::exists(AppSt.MarkerFile, Ec));
     QCoreApplication::processEvents();
-    // Opened first, so that a box on a COM port closed by the last command is found.
-    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
-    if (State.Prog.TestProgrammerReady()) {
-        // A box in its bootloader has no slot list; asking would raise an error box at every activation.
-        if (State.Set.ProgrTyp == VORTAN_ID) Mi_LoadFileListClick();
-        State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
-        State.Prog.InitProgMode();
-        StatusMsg->setText(LKorr("Bereit"));
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+    if (!IsBusy) {
+        // Opened first, so that a box on a COM port closed by the last command is found.
+        LinkSession Link(AppSt.Prog, LinkSession::Identify::Yes);
+        if (Link.Ready()) {
+            // A box in its bootloader has no slot list; asking would raise an error box at every activation.
+            if (AppSt.Set.ProgrTyp == VORTAN_ID) ReloadSlotList(Link);
+            Link.Reopen();
+            AppSt.Prog.InitProgMode();
+            StatusMsg->setText(LKorr("Bereit"));
+            while (QApplication::overrideCursor())
+                QApplication::restoreOverrideCursor();
+        }
     }
-    State.Com.CloseCom();
     RefreshInfo();
     Activating = false;
 }
 
 void TFMain::FormCloseQuery() {
-    if (!SaveDefaultData(State.Set, State.Folder))
-        Dlg.Message(this, MsgIcon::Warning,
-                    QString::fromStdString(Msg(State.Set.Language, "The settings could not be saved.",
+    if (!SaveDefaultData(AppSt.Set, AppSt.Folder))
+        Dlgs.Message(this, MsgIcon::Warning,
+                    QString::fromStdString(Msg(AppSt.Set.Language, "The settings could not be saved.",
                                                "Die Einstellungen konnten nicht gespeichert werden.")));
-    State.Com.DestroyCom();
+    AppSt.Com.DestroyCom();
 }
 
 bool TFMain::event(QEvent* E) {
@@ -116,6 +140,11 @@ bool TFMain::event(QEvent* E) {
 }
 
 void TFMain::closeEvent(QCloseEvent* E) {
+    // Closing would release the port layer under the running command.
+    if (IsBusy) {
+        E->ignore();
+        return;
+    }
     FormCloseQuery();
     E->accept();
 }
@@ -125,7 +154,10 @@ void TFMain::Beenden1Click() {
 }
 
 void TFMain::ShowServiceItems(bool Visible) {
-    for (const char* Name : SERVICE_ITEMS) {
+    std::vector<const char*> Names(std::begin(SERVICE_ITEMS), std::end(SERVICE_ITEMS));
+    for (const MenuItemSpec& A : Added)
+        if (A.ServiceOnly && *A.Name != 0) Names.push_back(A.Name);
+    for (const char* Name : Names) {
         QObject* Item = findChild<QObject*>(Name);
         if (auto* M = qobject_cast<QMenu*>(Item))
             M->menuAction()->setVisible(Visible);
@@ -135,7 +167,7 @@ void TFMain::ShowServiceItems(bool Visible) {
 }
 
 void TFMain::ShSigInfo() {
-    const int32_t SigTyp = State.Mem.Desc.SigTyp;
+    const int32_t SigTyp = AppSt.Mem.Desc.SigTyp;
     const char* Text = SigTyp == 5                  ? "Sgnatur alt --> Bitte auf $A55507 wechseln"
                        : SigTyp == 6 || SigTyp == 7 ? "Sgnatur OK"
                                                     : "Keine Signatur --> Nicht programmierbar !!!";

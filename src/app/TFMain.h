@@ -1,15 +1,15 @@
 #pragma once
 // The main window: the menu tree from which every function starts, the information panel,
-// and the start-up, activation and shut-down sequences.
-// Menus and labels are public so that the windows of other subsystems can hang their
-// items into the tree and tests can find them; every one carries its name as objectName.
+// and the start-up, activation and shut-down sequences. It is the features' Shell; they hang
+// their items into the tree through it. Menus and labels are public so that tests find them;
+// every one carries its name as objectName.
 
-#include "app/AppState.h"
-#include "app/Dialogs.h"
+#include "ui/Shell.h"
 
 #include <QMainWindow>
 #include <array>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -19,9 +19,8 @@ class QMenu;
 namespace vortan {
 
 inline constexpr int FILE_FORMAT_COUNT = 9;
-inline constexpr int PORT_ITEM_COUNT = 10;
 
-class TFMain : public QMainWindow {
+class TFMain : public QMainWindow, public Shell {
     Q_OBJECT
 
   public:
@@ -29,16 +28,22 @@ class TFMain : public QMainWindow {
     TFMain(AppState& State, Dialogs& Dlg);
 
     void FormActivate();
-    void RefreshInfo();
     void ShSigInfo();
-    void SetLanguage(int32_t Lang);
-    // Reads the slot list from the box into the captions of the transfer items.
-    void Mi_LoadFileListClick();
-    // The main window's message translation; untranslated texts stay German.
-    QString LKorr(const std::string& S) const;
 
-    AppState& State;
-    Dialogs& Dlg;
+    // Shell
+    AppState& State() override { return AppSt; }
+    Dialogs& Dlg() override { return Dlgs; }
+    QWidget* Window() override { return this; }
+    void SetStatus(const QString& Text) override;
+    QString Status() const override;
+    void RefreshInfo() override;
+    void SetLanguage(int32_t Lang) override;
+    QString LKorr(const std::string& S) const override;
+    void ReloadSlotList(LinkSession& Link) override;
+    QAction* AddMenuItem(const MenuItemSpec& Item, std::function<void()> Handler) override;
+    void OnMenuItem(const QString& Name, std::function<void()> Handler) override;
+    bool Busy() const override { return IsBusy; }
+    void SetBusy(bool On) override { IsBusy = On; }
 
     QMenu* Datei1 = nullptr;
     QMenu* DateiTyp1 = nullptr;
@@ -88,6 +93,8 @@ class TFMain : public QMainWindow {
 
   private:
     void BuildMenus();
+    // Connects Handler to Item; it runs only while the application is not busy.
+    void Guarded(QAction* Item, std::function<void()> Handler);
     void BuildPanel();
     void ConnectHandlers();
     void FormCreate();
@@ -106,7 +113,12 @@ class TFMain : public QMainWindow {
     // Shows a load error in a message box and the status row; false when there was none.
     bool ShowLoadError(const std::string& Error);
 
+    AppState& AppSt;
+    Dialogs& Dlgs;
     bool Activating = false;
+    bool IsBusy = false;
+    // Items the features added, for their captions and the service switch.
+    std::vector<MenuItemSpec> Added;
 };
 
 } // namespace vortan

@@ -14,38 +14,38 @@ const QString ALL_FILES = QStringLiteral("All Files (*)");
 
 void TFMain::FileFormatClick(int32_t Format) {
     StatusMsg->clear();
-    State.Set.FileFormat = Format;
+    AppSt.Set.FileFormat = Format;
     RefreshInfo();
 }
 
 bool TFMain::ShowLoadError(const std::string& Error) {
     if (Error.empty()) return false;
     const QString Text = QString::fromStdString(Error);
-    Dlg.Message(this, MsgIcon::Error, Text);
+    Dlgs.Message(this, MsgIcon::Error, Text);
     StatusMsg->setText(Text);
     return true;
 }
 
 void TFMain::MI_Datei_OeffnenClick() {
     StatusMsg->clear();
-    if (auto Path = Dlg.OpenFileName(this, QString::fromStdString(State.Set.AktFilePath), ALL_FILES)) {
-        if (!ShowLoadError(OpenObjectFile(State, Path->toStdString()))) ShSigInfo();
+    if (auto Path = Dlgs.OpenFileName(this, QString::fromStdString(AppSt.Set.AktFilePath), ALL_FILES)) {
+        if (!ShowLoadError(OpenObjectFile(AppSt, Path->toStdString()))) ShSigInfo();
     }
     RefreshInfo();
 }
 
 void TFMain::MI_DateiHinzuFuegenClick() {
     StatusMsg->clear();
-    if (auto Path = Dlg.OpenFileName(this, QString::fromStdString(State.Set.AktFilePath), ALL_FILES))
-        ShowLoadError(AddObjectFile(State, Path->toStdString()));
+    if (auto Path = Dlgs.OpenFileName(this, QString::fromStdString(AppSt.Set.AktFilePath), ALL_FILES))
+        ShowLoadError(AddObjectFile(AppSt, Path->toStdString()));
     RefreshInfo();
 }
 
 void TFMain::MiDateiSpeichernClick() {
     StatusMsg->clear();
-    if (auto Path = Dlg.SaveFileName(this, QString::fromStdString(State.Set.AktFilePath), ALL_FILES)) {
-        const std::string Error = SaveObjectFile(State, Path->toStdString());
-        if (!Error.empty()) Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Error));
+    if (auto Path = Dlgs.SaveFileName(this, QString::fromStdString(AppSt.Set.AktFilePath), ALL_FILES)) {
+        const std::string Error = SaveObjectFile(AppSt, Path->toStdString());
+        if (!Error.empty()) Dlgs.Message(this, MsgIcon::Error, QString::fromStdString(Error));
     }
     RefreshInfo();
 }
@@ -53,12 +53,12 @@ void TFMain::MiDateiSpeichernClick() {
 // Unlike a plain reload, the quick list tells why a file did not load and what it holds.
 void TFMain::FileNameClick(int N) {
     StatusMsg->clear();
-    if (!ShowLoadError(LoadQuickFile(State, N))) ShSigInfo();
+    if (!ShowLoadError(LoadQuickFile(AppSt, N))) ShSigInfo();
     RefreshInfo();
 }
 
 void TFMain::QPListeLoeschen_Click() {
-    if (Dlg.Question(this, LKorr("Sind Sie sicher !!!"))) ClearQuickList(State.Set);
+    if (Dlgs.Question(this, LKorr("Sind Sie sicher !!!"))) ClearQuickList(AppSt.Set);
     RefreshInfo();
 }
 

@@ -1,9 +1,10 @@
 // The information panel: every value recomputed from the image, the settings and the programmer.
-#include "app/Captions.h"
+#include "ui/Captions.h"
 #include "app/TFMain.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
 #include "port/ComRt.h"
+#include "programming/AvrJob.h"
 
 #include <QAction>
 #include <QLabel>
@@ -38,33 +39,29 @@ void SetColours(QLabel* L, bool Alarm) {
 } // namespace
 
 void TFMain::RefreshInfo() {
-    Settings& S = State.Set;
-    const DescriptorValues& D = State.Mem.Desc;
+    Settings& S = AppSt.Set;
+    const DescriptorValues& D = AppSt.Mem.Desc;
 
     FileName->setText(ShortFileName(QString::fromStdString(S.AktFileName)));
     FileTyp->setText(QString::fromStdString(GetFileTypStr(S.FileFormat, S.Language)));
-    if (D.ProzNummer > 0) {
-        S.ProzTyp = D.ProzNummer;
-        S.FuseLow = D.ProzFuseL;
-        S.FuseHigh = D.ProzFuseH;
-        S.FuseExt = D.ProzFuseE;
+    if (TakeDescriptorTarget(S, D)) {
         ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)) +
                               QStringLiteral("  (File Info)"));
     } else {
         ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)));
     }
     ProzessorSize->setText(QString::number(GetProzSizeInByte(S.ProzTyp)) + QStringLiteral(" Bytes"));
-    MemSize->setText(QString::number(State.Mem.MemStopAdr) + QStringLiteral(" Bytes"));
+    MemSize->setText(QString::number(AppSt.Mem.MemStopAdr) + QStringLiteral(" Bytes"));
     FuseSetting->setText(FuseText(S));
     LSDataInfo->setText(QString::fromStdString(D.DataInfo));
-    MSelPort->menuAction()->setEnabled(!State.Com.D2XXAkt);
-    LPortInfo->setText(State.Com.D2XXAkt ? QStringLiteral("USB <--> VORTAN")
+    MSelPort->menuAction()->setEnabled(!AppSt.Com.D2XXAkt);
+    LPortInfo->setText(AppSt.Com.D2XXAkt ? QStringLiteral("USB <--> VORTAN")
                                          : QString::fromStdString(GetPortName(S.AktPort)) +
                                                QStringLiteral("      %1 Baud").arg(S.Baud));
     ShowProgrammer();
     // MemStopAdr is the highest address held, so an image ending at the flash size already overflows.
-    const bool Filled = State.Mem.MemStartAdr != NO_START_ADR;
-    if (Filled && State.Mem.MemStopAdr >= GetProzSizeInByte(S.ProzTyp))
+    const bool Filled = AppSt.Mem.MemStartAdr != NO_START_ADR;
+    if (Filled && AppSt.Mem.MemStopAdr >= GetProzSizeInByte(S.ProzTyp))
         StatusMsg->setText(LKorr("Prozessor-Speicher zu klein !!!"));
     for (int N = 0; N < QUICK_LIST_LEN; ++N) {
         const std::string& Entry = S.FileNameAry[static_cast<std::size_t>(N)];
@@ -74,7 +71,7 @@ void TFMain::RefreshInfo() {
 }
 
 void TFMain::ShowProgrammer() {
-    const Settings& S = State.Set;
+    const Settings& S = AppSt.Set;
     bool Enabled = true;
     if (S.ProgrTyp != VORTAN_ID) {
         LSProgTyp->setText(QStringLiteral("???"));

@@ -197,4 +197,26 @@ void TFMain::BuildPanel() {
     Outer->addLayout(Bottom);
 }
 
+QAction* TFMain::AddMenuItem(const MenuItemSpec& Item, std::function<void()> Handler) {
+    QWidget* Menu = *Item.Menu == 0 ? static_cast<QWidget*>(menuBar()) : findChild<QMenu*>(Item.Menu);
+    QAction* Before = nullptr;
+    if (Item.Before != nullptr) {
+        QObject* B = findChild<QObject*>(Item.Before);
+        if (auto* M = qobject_cast<QMenu*>(B))
+            Before = M->menuAction();
+        else
+            Before = qobject_cast<QAction*>(B);
+    }
+    auto* A = new QAction(Menu);
+    A->setObjectName(QString::fromLatin1(Item.Name));
+    A->setSeparator(Item.Separator);
+    Menu->insertAction(Before, A);
+    Added.push_back(Item);
+    if (!Item.Separator) {
+        A->setText(QString::fromUtf8(AppSt.Set.Language == ENGLISH ? Item.English : Item.German));
+        Guarded(A, std::move(Handler));
+    }
+    return A;
+}
+
 } // namespace vortan

@@ -1,25 +1,28 @@
 // The slot list of the box in the captions of the transfer items.
 #include "app/TFMain.h"
 #include "storage/SlotList.h"
+#include "ui/BoxCommand.h"
 
 #include <QAction>
 #include <QLabel>
 
 namespace vortan {
 
-void TFMain::Mi_LoadFileListClick() {
+void TFMain::ReloadSlotList(LinkSession& Link) {
     StatusMsg->clear();
-    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
-    if (!State.Prog.TestProgrammerReady()) {
-        Dlg.Message(this, MsgIcon::Error, LKorr("Keine Verbindung zum Programmer --> COM-Port pruefen"));
-    } else if (!LoadSlotCaptions(State.Prog, State.Set)) {
-        Dlg.Message(this, MsgIcon::Error, QStringLiteral("Fehler in Routine : ReadFileListFromVortan"));
-    } else {
+    switch (ReadSlotList(Link, AppSt.Set)) {
+    case SlotListRead::NoBox:
+        ShowNoConnection(*this);
+        break;
+    case SlotListRead::Broken:
+        Dlgs.Message(this, MsgIcon::Error, QStringLiteral("Fehler in Routine : ReadFileListFromVortan"));
+        break;
+    case SlotListRead::Read:
         // Slot names are the box's 8-bit characters.
         for (int I = 0; I < SLOT_COUNT; ++I)
-            AVRDatenfrTasteItems[I]->setText(QString::fromLatin1(State.Set.FlNmRecAry[I].FN));
+            AVRDatenfrTasteItems[I]->setText(QString::fromLatin1(AppSt.Set.FlNmRecAry[I].FN));
+        break;
     }
-    State.Com.CloseCom();
 }
 
 } // namespace vortan

@@ -1,5 +1,5 @@
 // The main window's texts in both languages and the language switch.
-#include "app/Captions.h"
+#include "ui/Captions.h"
 #include "app/TFMain.h"
 #include "config/LangText.h"
 
@@ -21,35 +21,22 @@ constexpr TextPair MESSAGES[] = {
     {"Sind Sie sicher ?", "Are you sure ?"},
     {"Bereit", "Ready"},
     {"Nicht bereit", "Not Ready"},
-    {"Daten erfolgreich in Programmer uebertragen", "Data transfer successful"},
-    {"Fehler bei Datenuebertragung", "Error during data transfer"},
-    {"Falscher Programmer !!!", "Wrong programmer !!!"},
     {"Bootloader konnte nicht gestartet werden !!!", "Bootloader could not be started !!!"},
     {"ON-Taste waehrend UPDATE gedrueckt halten", "Press and hold the ON button during UPDATE"},
     {"VORTAN konnte nicht gestartet werden !!!", "Application error !!!"},
-    {"Speicherbedarf zu gross (max. 130 KByte)", "Storage requirements too big (max. 130 KByte)"},
-    {"Speicherbedarf zu gross (max. 523 KByte)", "Storage requirements too big (max. 523 KByte)"},
 };
 
-// Items that other subsystems hang into the tree are listed too; they take their texts
-// as soon as they exist.
+// The items that features add bring their own texts.
 constexpr CaptionText CAPTIONS[] = {
     {"Datei1", "Datei", "File"},
     {"MI_Datei_Oeffnen", "Datei oeffnen", "Open file"},
     {"DateiTyp1", "Datei - Typ", "Type of file"},
     {"MSelPort", "Port einstellen", "Choose COM - port"},
-    {"Verbindungprfen1", "Verbindung pruefen", "Test line"},
     {"Beenden1", "Beenden", "Exit"},
     {"MI_QuickProg", "Quick-Prog.", "Quick-Prog."},
     {"QPListeLoeschen_", "Quick-Prog.Liste loeschen", "Delete Quick-Prog. list"},
     {"MI_ProgRead", "Prog./Lesen", "Prog/Read"},
-    {"Prozessorlschen1", "Loeschen", "Erase"},
-    {"Programmieren2", "Programmieren", "Program"},
-    {"Prfen1", "Mit Puffer vergleichen", "Compare with buffer"},
-    {"LockBitssetzten1", "Lock-Bits setzen", "Set Lock-Bits"},
-    {"Einlesen1", "Einlesen", "Read"},
     {"MemoryDumpanzeigen1", "Hauptspeicher anzeigen", "Show main memory"},
-    {"ProgOverDMX", "Prog. ueber DMX", "Prog. over DMX"},
     {"MI_DataInFlash", "Daten uebertragen", "Transfer file"},
     {"Mi_LoadFileList", "Dateiliste aus VORTAN laden", "Load file list"},
     {"MI_DelProgFlash", "Alle Dateien im VORTAN loeschen", "Erase all 16 files"},
@@ -72,12 +59,14 @@ constexpr CaptionText CAPTIONS[] = {
 } // namespace
 
 QString TFMain::LKorr(const std::string& S) const {
-    return QString::fromStdString(vortan::LKorr(MESSAGES, Untranslated::KeepGerman, State.Set.Language, S));
+    return QString::fromStdString(vortan::LKorr(MESSAGES, Untranslated::KeepGerman, AppSt.Set.Language, S));
 }
 
 void TFMain::SetLanguage(int32_t Lang) {
     SetCaptions(*this, CAPTIONS, Lang);
     if (Lang != DEUTSCH && Lang != ENGLISH) return;
+    for (const MenuItemSpec& A : Added)
+        if (!A.Separator) SetCaption(*this, QString::fromLatin1(A.Name), QString::fromUtf8(Lang == DEUTSCH ? A.German : A.English));
     for (int N = 1; N <= SLOT_COUNT; ++N) {
         const QString Text = Lang == DEUTSCH ? QStringLiteral("Prog.-Daten in Pos. %1 speichern").arg(N)
                                              : QStringLiteral("Transfer file to memory: %1").arg(N);
@@ -86,8 +75,8 @@ void TFMain::SetLanguage(int32_t Lang) {
 }
 
 void TFMain::DeutschEnglish1Click() {
-    State.Set.Language = State.Set.Language == DEUTSCH ? ENGLISH : DEUTSCH;
-    SetLanguage(State.Set.Language);
+    AppSt.Set.Language = AppSt.Set.Language == DEUTSCH ? ENGLISH : DEUTSCH;
+    SetLanguage(AppSt.Set.Language);
     StatusMsg->clear();
 }
 

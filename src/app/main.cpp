@@ -1,8 +1,8 @@
 // Program entry: the application object, all windows once, then the event loop.
 #include "app/AppIcon.h"
-#include "app/AppState.h"
+#include "ui/AppState.h"
 #include "app/AppWindows.h"
-#include "app/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "app/TFMain.h"
 #include "config/PersistFiles.h"
 #include "port/backends/PortStack.h"

@@ -1,16 +1,48 @@
-// vortan-cli: shows what an object file holds and converts between the object-file formats.
+// vortan-cli: shows what an object file holds, converts between the object-file formats, and
+// drives the box: programming, storage slots, fixtures and the box update.
+#include "cli/BoxArgs.h"
+#include "cli/BoxCommands.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
 
 #include <iostream>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+int RunBox(const std::vector<std::string>& Args) {
+    using namespace vortan::cli;
+    std::string Error;
+    const auto A = ParseBoxArgs(Args, Error);
+    if (!A) {
+        std::cerr << BoxUsage() << "vortan-cli: " << Error << "\n";
+        return EXIT_USAGE;
+    }
+    if (A->Help) {
+        std::cout << (A->Command.empty() ? BoxUsage() : CommandHelp(A->Command));
+        return EXIT_DONE;
+    }
+    if (A->Command == "info" || A->Command == "convert") {
+        std::cerr << USAGE;
+        return EXIT_USAGE;
+    }
+    Session Ses(A->G);
+    CommandRun R{Ses, *A, std::cout, std::cerr, !A->G.Json && isatty(STDERR_FILENO) != 0};
+    const Outcome O = RunBoxCommand(R);
+    Report(O, A->G.Json, std::cout, std::cerr);
+    return O.Exit;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> Args(argv + 1, argv + argc);
     const auto Parsed = vortan::cli::ParseArgs(Args);
-    if (!Parsed) {
-        std::cerr << vortan::cli::USAGE;
-        return 2;
+    if (!Parsed || Parsed->Cmd == vortan::cli::Command::Help) {
+        const int Status = Args.empty() ? (std::cerr << vortan::cli::BoxUsage(), 2) : RunBox(Args);
+        std::cout.flush();
+        return std::cout.good() ? Status : 1;
     }
     vortan::MemImage Mem;
     const int Status = vortan::cli::RunCommand(*Parsed, Mem, std::cout, std::cerr);

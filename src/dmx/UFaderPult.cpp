@@ -38,12 +38,12 @@ bool UFaderPult::SaveDmxImage(const std::filesystem::path& FN) const {
     return ReplaceFile(FN, std::string_view(Raw.data(), Raw.size()));
 }
 
-std::optional<SentChannel> UFaderPult::SendChanged(Progrout& Prog) {
+std::optional<SentChannel> UFaderPult::SendChanged(LinkSession& Link) {
     std::optional<SentChannel> Last;
     for (int32_t I = 0; I < DMX_SEND_COUNT; ++I) {
         const int32_t V = DmxAry[static_cast<std::size_t>(I)];
         if (V == DmxMAry[static_cast<std::size_t>(I)]) continue;
-        Prog.SetDmxDataByte(V, I);
+        Link.Prog.SetDmxDataByte(V, I);
         Last = SentChannel{I, V};
     }
     return Last;

@@ -5,7 +5,7 @@
 
 #include "config/CoTypVar.h"
 #include "dmx/SceneFile.h"
-#include "protocol/Progrout.h"
+#include "protocol/LinkSession.h"
 
 #include <array>
 #include <cstdint>
@@ -50,7 +50,7 @@ class UFaderPult {
 
     // Sends every channel 0..510 that differs from the mirror, in ascending order; the last one
     // sent, if any. The caller then updates the mirror.
-    std::optional<SentChannel> SendChanged(Progrout& Prog);
+    std::optional<SentChannel> SendChanged(LinkSession& Link);
 
     // Blackout on (Down) or off for the channel of the blackout spin (1-based).
     void Blackout(bool Down, int32_t SpinAdr);

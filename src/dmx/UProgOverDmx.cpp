@@ -21,9 +21,12 @@ constexpr TextPair MESSAGES[] = {
     {"Programmierung abgebrochen !", "Programming canceled"},
     {"Prog.Buffer im VORTAN leert sich nicht --> Programmierung abgebrochen !",
      "Prog. buffer of the VORTAN does not empty --> programming stopped !"},
+    {"VORTAN meldet keinen Prog.Buffer-Stand --> Programmierung abgebrochen !",
+     "The VORTAN reports no prog. buffer level --> programming stopped !"},
 };
 
 constexpr const char* STUCK_TEXT = "Prog.Buffer im VORTAN leert sich nicht --> Programmierung abgebrochen !";
+constexpr const char* SILENT_TEXT = "VORTAN meldet keinen Prog.Buffer-Stand --> Programmierung abgebrochen !";
 
 // Levels in percent: above this the stream pauses, below the other a page may be programmed.
 constexpr int32_t LEVEL_PAUSE = 30;
@@ -53,7 +56,7 @@ void UProgOverDmx::SendWord(int32_t X1, int32_t X2) {
     Prog.Send4ByteOverTunnel(A[0], A[1], B[0], B[1]);
 }
 
-void UProgOverDmx::SendPageData(int32_t PS, DmxProgress& P) {
+bool UProgOverDmx::SendPageData(int32_t PS, DmxProgress& P) {
     for (int32_t I = 1; I <= PS / 2; ++I) {
         const int32_t X1 = Mem.ByteAt(AktAdr);
         const int32_t X2 = Mem.ByteAt(AktAdr + 1);
@@ -68,12 +71,15 @@ void UProgOverDmx::SendPageData(int32_t PS, DmxProgress& P) {
             P.ProcessEvents();
             Com.DelayMs(POLL_WAIT_MS);
         }
+        // A missing level is no room in the buffer: nothing says the words arrived.
+        if (L < 0) return false;
         P.Position(AktAdr);
         P.ProcessEvents();
     }
+    return true;
 }
 
-bool UProgOverDmx::ProgApplikation(DmxProgress& P) {
+DmxRunEnd UProgOverDmx::ProgApplikation(DmxProgress& P) {
     // A draining buffer is polled without pause; only a level that did not fall costs a wait.
     int32_t Last = INT32_MAX;
     int32_t StuckMs = 0;
@@ -81,11 +87,12 @@ bool UProgOverDmx::ProgApplikation(DmxProgress& P) {
         const int32_t L = Prog.GetPgDmxBufferLevel();
         P.BufferLevel(L);
         P.ProcessEvents();
+        if (L < 0) return DmxRunEnd::BoxSilent;
         if (L < LEVEL_EMPTY) break;
         if (L < Last) {
             StuckMs = 0;
         } else {
-            if (StuckMs >= BUFFER_STUCK_MS) return false;
+            if (StuckMs >= BUFFER_STUCK_MS) return DmxRunEnd::BufferStuck;
             Com.DelayMs(POLL_WAIT_MS);
             StuckMs += POLL_WAIT_MS;
         }
@@ -94,7 +101,7 @@ bool UProgOverDmx::ProgApplikation(DmxProgress& P) {
     Com.DelayMs(PAGE_WAIT_MS);
     Prog.SendByteOverTunnel(FBL_PROG_PAGE);
     Com.DelayMs(PAGE_WAIT_MS);
-    return true;
+    return DmxRunEnd::Finished;
 }
 
 DmxRunEnd UProgOverDmx::Run(bool SameVersion, DmxProgress& P) {
@@ -103,7 +110,8 @@ DmxRunEnd UProgOverDmx::Run(bool SameVersion, DmxProgress& P) {
     P.Position(0);
     P.ProcessEvents();
 
-    Com.OpenCom(S.AktPort, S.Baud);
+    // The run starts on a freshly opened link; the session closes it.
+    Link.Reopen();
     DmxRunEnd End = DmxRunEnd::NotReady;
     if (!Prog.TestProgrammerReady()) {
         P.Status(T("Programmer nicht bereit"), true);
@@ -121,7 +129,6 @@ DmxRunEnd UProgOverDmx::Run(bool SameVersion, DmxProgress& P) {
     // The handshake also takes the box out of tunnel mode, so the stop pattern reaches the line.
     Prog.InitProgrammer();
     Prog.StopBlOverDmx(Mem.Desc.GTypNr);
-    Com.CloseCom();
     return End;
 }
 
@@ -158,12 +165,12 @@ DmxRunEnd UProgOverDmx::Stream(bool SameVersion, DmxProgress& P) {
 
     bool Cancelled = false;
     do {
-        SendPageData(PS, P);
-        if (!ProgApplikation(P)) {
+        const DmxRunEnd Page = SendPageData(PS, P) ? ProgApplikation(P) : DmxRunEnd::BoxSilent;
+        if (Page != DmxRunEnd::Finished) {
             P.BufferLevel(0);
             P.Position(0);
-            P.Status(T(STUCK_TEXT), true);
-            return DmxRunEnd::BufferStuck;
+            P.Status(T(Page == DmxRunEnd::BufferStuck ? STUCK_TEXT : SILENT_TEXT), true);
+            return Page;
         }
         P.ProcessEvents();
         Cancelled = P.CancelRequested();

@@ -7,8 +7,8 @@
 #include "config/CoTypVar.h"
 #include "image/MemRout.h"
 #include "port/ComRt.h"
+#include "protocol/LinkSession.h"
 #include "protocol/Progress.h"
-#include "protocol/Progrout.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ class DmxProgress : public Progress {
     virtual void ImageLoaded() = 0;
 };
 
-enum class DmxRunEnd { NotReady, LoadFailed, BufferStuck, Cancelled, Finished };
+enum class DmxRunEnd { NotReady, LoadFailed, BufferStuck, BoxSilent, Cancelled, Finished };
 
 // The window's message translation: German in, the text of Language out ("Text missing" for
 // an English text that has no entry).
@@ -44,8 +44,8 @@ inline constexpr int32_t BUFFER_STUCK_MS = 3000;
 
 class UProgOverDmx {
   public:
-    UProgOverDmx(ComRt& Com, Progrout& Prog, MemImage& Mem, Settings& S)
-        : Com(Com), Prog(Prog), Mem(Mem), S(S) {}
+    UProgOverDmx(LinkSession& Link, MemImage& Mem, Settings& S)
+        : Link(Link), Com(Link.Com), Prog(Link.Prog), Mem(Mem), S(S) {}
 
     // One run of the start button, from the handshake to the stop pattern; the link is closed
     // at the end on every path. SameVersion sends the version word 255/255, which every
@@ -54,9 +54,11 @@ class UProgOverDmx {
 
     void ClearAvrProgPointer();
     void SendWord(int32_t X1, int32_t X2);
-    void SendPageData(int32_t PS, DmxProgress& P);
-    // Waits for the buffer to empty, then programs the page; false when the level stuck.
-    bool ProgApplikation(DmxProgress& P);
+    // False when the box gave no buffer level: the stream must not go on into nothing.
+    bool SendPageData(int32_t PS, DmxProgress& P);
+    // Waits for the buffer to empty, then programs the page: Finished when the page command
+    // went out, BufferStuck when the level did not fall, BoxSilent when the box gave no level.
+    DmxRunEnd ProgApplikation(DmxProgress& P);
 
     // Image address of the next byte to send.
     int32_t AktAdr = 0;
@@ -65,6 +67,7 @@ class UProgOverDmx {
     DmxRunEnd Stream(bool SameVersion, DmxProgress& P);
     std::string T(std::string_view German) const { return ProgOverDmxLKorr(S.Language, German); }
 
+    LinkSession& Link;
     ComRt& Com;
     Progrout& Prog;
     MemImage& Mem;

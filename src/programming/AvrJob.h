@@ -6,14 +6,19 @@
 #include "config/ProgramFolder.h"
 #include "image/MemRout.h"
 #include "port/ComRt.h"
+#include "protocol/LinkSession.h"
 #include "protocol/Progress.h"
-#include "protocol/Progrout.h"
 
 #include <string>
 
 namespace vortan {
 
+// A job exists only while its session holds the link.
 struct AvrJob {
+    AvrJob(LinkSession& Link, MemImage& Mem, Settings& S, const ProgramFolder& Folder)
+        : Link(Link), Com(Link.Com), Prog(Link.Prog), Mem(Mem), S(S), Folder(Folder) {}
+
+    LinkSession& Link;
     ComRt& Com;
     Progrout& Prog;
     MemImage& Mem;
@@ -35,5 +40,12 @@ class ProgView : public Progress {
 
 // Highest flash address a run touches: the image's end, but never beyond the part's flash.
 int32_t ProgStopAdr(const AvrJob& J);
+
+// A descriptor block that names a processor sets the processor and its fuses; true when it did.
+bool TakeDescriptorTarget(Settings& S, const DescriptorValues& D);
+
+// Every target command refuses a processor code that has no flash size in the catalogue, before
+// anything reaches the target: empty when ProzTyp has one, otherwise the message naming the code.
+std::string UnknownPartRefusal(const Settings& S);
 
 } // namespace vortan

@@ -44,13 +44,13 @@ bool WritePages(AvrJob& J, ProgView& V, int32_t StpAdr) {
         Flg = J.Prog.MoveAvrPage(Adr, DA);
         Adr += 8;
         PageDone = false;
-        // A page write that gets no answer at all has not happened; its reply is not otherwise defined.
+        // Only a page write that the box confirms has happened.
         if ((Adr & PageMask) == 0 && Flg) {
-            Flg = J.Prog.ProgAvrPage() >= 0;
+            Flg = J.Prog.ProgAvrPage();
             PageDone = true;
         }
     }
-    if (!PageDone && Flg) Flg = J.Prog.ProgAvrPage() >= 0;
+    if (!PageDone && Flg) Flg = J.Prog.ProgAvrPage();
     return Flg;
 }
 
@@ -70,10 +70,7 @@ bool WriteBytes(AvrJob& J, ProgView& V, int32_t StpAdr) {
 template <typename F> bool WithRetry(AvrJob& J, ProgView& V, F Attempt) {
     bool Flg = false;
     for (int RP = WRITE_ATTEMPTS; RP > 0; --RP) {
-        if (RP < WRITE_ATTEMPTS) {
-            J.Com.CloseCom();
-            J.Com.OpenCom(J.S.AktPort, J.S.Baud);
-        }
+        if (RP < WRITE_ATTEMPTS) J.Link.Reopen();
         Flg = Attempt();
         if (Flg || V.CancelRequested()) break;
     }
@@ -86,9 +83,13 @@ bool ProgAtMega(AvrJob& J, ProgView& V) {
     StartWrite(J, V);
     const int32_t StpAdr = ProgStopAdr(J);
     V.Range(0, StpAdr);
-    const bool Flg = WithRetry(J, V, [&] { return WritePages(J, V, StpAdr); });
-    // The fuses go out whatever the write did, so a cancelled part still gets its clock settings.
-    J.Prog.ProgFuseBits(J.S.FuseExt, J.S.FuseHigh, J.S.FuseLow);
+    const bool Flg = WithRetry(J, V, [&] {
+        const bool Written = WritePages(J, V, StpAdr);
+        // The fuses go out whatever the write did, so a cancelled part still gets its clock
+        // settings; a fuse write the box does not confirm fails the attempt like a page does.
+        const bool Fused = J.Prog.ProgFuseBits(J.S.FuseExt, J.S.FuseHigh, J.S.FuseLow);
+        return Written && Fused;
+    });
     EndWrite(V, StpAdr);
     return Flg;
 }

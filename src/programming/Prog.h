@@ -8,6 +8,8 @@ namespace vortan {
 
 // The lock value a programming run writes; the main menu's lock command uses its own.
 inline constexpr int32_t RUN_LOCK_BITS = 0xFC;
+// Program and compare need at least this many addresses in the image.
+inline constexpr int32_t MIN_DATA_ADR = 10;
 
 // The check boxes of the programming window.
 struct ProgChoices {
@@ -28,12 +30,13 @@ inline bool ProgTiny(AvrJob& J, ProgView& V) {
 bool ProgAt90Sxxxx(AvrJob& J, ProgView& V);
 
 // The run of the start button: identify, programming mode, quick list, reload, erase, write,
-// verify, lock, reset release, history line. The link is opened and closed here.
+// verify, lock, reset release, history line. The link is opened afresh here; the caller's
+// session closes it.
 // True when the run ended with "Programmieren ohne Fehler beendet !!!".
 bool RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V);
 
 // A reset pulse: programming mode holds the target in reset, then it is let go.
-// False when the target did not enter programming mode. Opens and closes the link.
+// False when the target did not enter programming mode. Reopens the link.
 bool ResetPulse(AvrJob& J);
 // Stops the target: it stays held in reset until something releases it. Same results.
 bool StopTarget(AvrJob& J);

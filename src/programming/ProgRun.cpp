@@ -7,6 +7,7 @@
 #include "programming/ProgTexts.h"
 #include "programming/Verify.h"
 
+#include <string>
 #include <string_view>
 
 namespace vortan {
@@ -19,11 +20,10 @@ class Run {
     Run(AvrJob& J, const ProgChoices& C, ProgView& V) : J(J), C(C), V(V) {}
 
     bool Go() {
-        J.Com.OpenCom(J.S.AktPort, J.S.Baud);
+        // A run starts on a freshly opened link; the session closes it.
+        J.Link.Reopen();
         V.Range(0, 100);
-        const bool Ok = Phases();
-        J.Com.CloseCom();
-        return Ok;
+        return Phases();
     }
 
   private:
@@ -34,8 +34,29 @@ class Run {
         V.ProcessEvents();
     }
 
+    // Shows the refusal of a processor without a flash size; true when the run must end.
+    bool RefuseUnknownPart() {
+        const std::string Refusal = UnknownPartRefusal(J.S);
+        if (Refusal.empty()) return false;
+        V.ErrorBox(Refusal);
+        V.Status(Refusal, true);
+        return true;
+    }
+
+    // The success text; an image that runs past the flash says how much of it was left out.
+    std::string Finished() const {
+        const std::string Done = T("Programmieren ohne Fehler beendet !!!");
+        const int32_t Beyond = J.Mem.MemStopAdr + 1 - GetProzSizeInByte(J.S.ProzTyp);
+        if (Beyond <= 0) return Done;
+        return Done + " (" + std::to_string(Beyond) + " " +
+               T("Bytes hinter dem Flash-Ende nicht programmiert") + ")";
+    }
+
     bool Phases() {
         V.ProcessEvents();
+        const bool Reloads = C.ReloadFile && std::string_view(J.S.AktFileName) > std::string_view(" ");
+        // A reload may name the processor, so then the check follows it.
+        if (!Reloads && RefuseUnknownPart()) return false;
         if (!J.Prog.TestProgrammerReady()) {
             V.ErrorBox(T("Keine Verbindung zum Programmer"));
             return false;
@@ -45,21 +66,22 @@ class Run {
             return false;
         }
         SetAktFileInQuickList(J.S);
-        if (C.ReloadFile && std::string_view(J.S.AktFileName) > std::string_view(" ") && !Reload())
-            return false;
+        if (Reloads && (!Reload() || RefuseUnknownPart())) return false;
         J.Prog.SetProgLed(WRLED);
+        bool Flg = true;
         if (C.Erase) {
             Say("Prozessor löschen !!!");
             J.Com.DelayMs(STEP_PAUSE_MS);
-            J.Prog.EraseAvr();
+            // Writing over a part the box did not confirm as erased would give mixed contents.
+            Flg = J.Prog.EraseAvr();
         }
-        bool Flg = Write();
+        if (Flg) Flg = Write();
         if (C.Verify && Flg) Flg = VerifyInRun(J, V);
         V.Position(J.Mem.MemStopAdr);
         if (C.SetLock && Flg) {
             J.Prog.SetProgLed(LOOKLED);
             Say("Lock - Bits gesetzt !!!");
-            J.Prog.ProgAvrLock(RUN_LOCK_BITS);
+            Flg = J.Prog.ProgAvrLock(RUN_LOCK_BITS);
             J.Com.DelayMs(STEP_PAUSE_MS);
         }
         if (C.Reset && Flg) {
@@ -69,7 +91,8 @@ class Run {
         }
         if (Flg) {
             J.Prog.SetProgLed(LEDOFF);
-            Say("Programmieren ohne Fehler beendet !!!");
+            V.Status(Finished(), false);
+            V.ProcessEvents();
             AppendHistoryFile(J.S, J.Folder);
         } else {
             J.Prog.SetProgLed(ERRLED);
@@ -87,13 +110,7 @@ class Run {
             V.LoadFailed(Msg);
             return false;
         }
-        const DescriptorValues& D = J.Mem.Desc;
-        if (D.ProzNummer > 0) {
-            J.S.ProzTyp = D.ProzNummer;
-            J.S.FuseLow = D.ProzFuseL;
-            J.S.FuseHigh = D.ProzFuseH;
-            J.S.FuseExt = D.ProzFuseE;
-        }
+        TakeDescriptorTarget(J.S, J.Mem.Desc);
         V.ShowAvrData();
         V.ProcessEvents();
         J.Com.DelayMs(STEP_PAUSE_MS);
@@ -119,24 +136,22 @@ bool RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V) {
 }
 
 bool ResetPulse(AvrJob& J) {
-    J.Com.OpenCom(J.S.AktPort, J.S.Baud);
+    J.Link.Reopen();
     const bool Ok = J.Prog.InitProgMode();
     if (Ok) {
         J.Com.DelayMs(STEP_PAUSE_MS);
         J.Prog.ReleaseReset();
     }
-    J.Com.CloseCom();
     return Ok;
 }
 
 bool StopTarget(AvrJob& J) {
-    J.Com.OpenCom(J.S.AktPort, J.S.Baud);
+    J.Link.Reopen();
     const bool Ok = J.Prog.InitProgMode();
     if (Ok) {
         J.Com.DelayMs(STEP_PAUSE_MS);
         J.Prog.StopAvr();
     }
-    J.Com.CloseCom();
     return Ok;
 }
 

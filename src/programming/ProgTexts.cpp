@@ -17,6 +17,12 @@ constexpr TextPair PROG_TEXTS[] = {
     {"Fehler beim Programmieren / Progr. abgebrochen !!!", "Programing error / programming canceled !!!"},
     {"Keine Verbindung um AVR-Prozessor", "Connection to AVR not ready"},
     {"Keine Verbindung zum Programmer", "Programmer not ready"},
+    {"Unbekannter Prozessor-Code", "Unknown processor code"},
+    {"--> keine Flash-Größe, nichts an den AVR gesendet !!!",
+     "--> no flash size, nothing sent to the AVR !!!"},
+    {"Bytes hinter dem Flash-Ende nicht programmiert", "bytes beyond the end of the flash not programmed"},
+    {"Löschen vom Programmer nicht bestätigt", "Erase not confirmed by the programmer"},
+    {"Lock-Bits vom Programmer nicht bestätigt", "Lock bits not confirmed by the programmer"},
 };
 
 } // namespace

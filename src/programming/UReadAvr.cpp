@@ -7,6 +7,7 @@
 namespace vortan {
 
 int32_t ReadAvr(AvrJob& J, Progress& P) {
+    if (!UnknownPartRefusal(J.S).empty()) return 0;
     P.ProcessEvents();
     J.Prog.InitProgMode();
     const int32_t N = GetProzSizeInByte(J.S.ProzTyp);

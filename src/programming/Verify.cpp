@@ -8,6 +8,7 @@
 namespace vortan {
 
 bool VerifyAvr(AvrJob& J, Progress& P) {
+    if (!UnknownPartRefusal(J.S).empty()) return false;
     J.Prog.SetProgLed(VERLED);
     P.ProcessEvents();
     // A target outside programming mode shows as a difference.

@@ -6,7 +6,8 @@
 namespace vortan {
 
 // The verify window's compare of 0 .. min(flash size - 1, MemStopAdr), with the bar at
-// 0..100; true when every byte matched. Sets the box's LEDs for the outcome.
+// 0..100; true when every byte matched. Sets the box's LEDs for the outcome. A processor
+// without a flash size is refused (UnknownPartRefusal): false, and nothing is sent.
 bool VerifyAvr(AvrJob& J, Progress& P);
 
 // The compare at the end of a programming run: checks for cancel at every progress step,

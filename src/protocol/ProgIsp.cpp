@@ -82,10 +82,11 @@ int32_t Progrout::StopAvr() {
     return Com.InCom();
 }
 
-void Progrout::EraseAvr() {
+bool Progrout::EraseAvr() {
     Com.OutCom(0xD2);
-    Com.InCom();
+    const bool Done = Com.InCom() == BOX_ACK;
     Com.DelayMs(100);
+    return Done;
 }
 
 bool Progrout::SetAvrAdr(int32_t Adr) {
@@ -126,31 +127,33 @@ bool Progrout::MoveAvrPage(int32_t Adr, TDatAry DA) {
     return (CS & 0xFF) == R;
 }
 
-int32_t Progrout::ProgAvrPage() {
+bool Progrout::ProgAvrPage() {
     Com.OutCom(0xD8);
-    return Com.InCom();
+    return Com.InCom() == BOX_ACK;
 }
 
-void Progrout::ProgAvrLock(int32_t Data) {
+bool Progrout::ProgAvrLock(int32_t Data) {
     if (S.ProzTyp >= ATMEGABEGIN)
         SendBytes({0xF4, 0xAC, 0xF1, 0xE0, 0xF0, 0x00, 0xF6, Data});
     else
         SendBytes({0xF3, Data});
-    Com.InCom();
+    return Com.InCom() == BOX_ACK;
 }
 
-void Progrout::ProgFuseBits(int32_t FE, int32_t FH, int32_t FL) {
+bool Progrout::ProgFuseBits(int32_t FE, int32_t FH, int32_t FL) {
     Com.ClearInCom();
-    if (S.ProzTyp < ATMEGABEGIN) return;
-    // Instruction bytes 1 and 3 stay held in the box between the writes.
+    if (S.ProzTyp < ATMEGABEGIN) return true;
+    // Instruction bytes 1 and 3 stay held in the box between the writes. Every write is sent
+    // even after a refused one, so the part gets as many of its settings as the box takes.
     SendBytes({0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, FL});
-    Com.InCom();
+    bool Done = Com.InCom() == BOX_ACK;
     SendBytes({0xF1, 0xA8, 0xF6, FH});
-    Com.InCom();
+    Done = Com.InCom() == BOX_ACK && Done;
     if (GetProzExFuse(S.ProzTyp)) {
         SendBytes({0xF1, 0xA4, 0xF6, FE});
-        Com.InCom();
+        Done = Com.InCom() == BOX_ACK && Done;
     }
+    return Done;
 }
 
 void Progrout::SetProgLed(uint16_t LED) {

@@ -14,9 +14,9 @@ void Progrout::SendFlashSect(int32_t Sct) {
     SendBytes({0xE4, Sct & 0x7F});
 }
 
-void Progrout::ClrFlashSektor() {
+bool Progrout::ClrFlashSektor() {
     Com.OutCom(0xD5);
-    Com.InComDly(FLASH_LONG_WAIT);
+    return Com.InComDly(FLASH_LONG_WAIT) == BOX_ACK;
 }
 
 bool Progrout::ResetFlashProg() {

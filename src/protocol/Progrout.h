@@ -1,7 +1,7 @@
 #pragma once
 // The box's command set: handshake and in-system programming, storage and box RAM, DMX,
 // tunnel and bootloader start. Each routine sends its bytes and reads its replies on a link
-// that the caller has opened; none opens or closes the link.
+// that the caller's LinkSession holds; none opens or closes the link.
 
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
@@ -41,19 +41,24 @@ class Progrout {
     bool InitProgMode();
     void ReleaseReset();
     int32_t StopAvr();
-    void EraseAvr();
+    // True when the box confirms with 6.
+    bool EraseAvr();
     bool SetAvrAdr(int32_t Adr);
     int32_t ReadAvrByte(int32_t Adr);
     int32_t ProgAvrByte(int32_t Adr, int32_t Data);
     bool MoveAvrPage(int32_t Adr, TDatAry DA);
-    int32_t ProgAvrPage();
-    void ProgAvrLock(int32_t Data);
-    void ProgFuseBits(int32_t FE, int32_t FH, int32_t FL);
+    // True when the box confirms the page write with 6.
+    bool ProgAvrPage();
+    // True when the box confirms the lock write with 6.
+    bool ProgAvrLock(int32_t Data);
+    // True when the box confirms every fuse write with 6 (and for parts without fuses).
+    bool ProgFuseBits(int32_t FE, int32_t FH, int32_t FL);
     void SetProgLed(uint16_t LED);
 
     // Storage flash and box RAM.
     void SendFlashSect(int32_t Sct);
-    void ClrFlashSektor();
+    // True when the box confirms the erase with 6.
+    bool ClrFlashSektor();
     bool ResetFlashProg();
     bool WriteVortanByteInFlash(TDatAry DA);
     bool MoveDatInFlashPageAndProg();
@@ -81,6 +86,8 @@ class Progrout {
     int32_t AktDmxAdr = -1;
 
   private:
+    friend class LinkSession;
+
     void SendBytes(std::initializer_list<int32_t> Bytes);
     // A status command: true when the box answers 6.
     bool Status(int32_t Cmd);
@@ -90,6 +97,8 @@ class Progrout {
 
     ComRt& Com;
     Settings& S;
+    // Set while a LinkSession owns the link.
+    bool LinkHeld = false;
 };
 
 } // namespace vortan

@@ -14,6 +14,15 @@ constexpr TextPair TEXTS[] = {
     {"Daten in Programmer übertragen", "Tranfere data to programmer"},
     {"Vortan-Speicher loeschen", "Erase flash of Vortan"},
     {"Flash prüfen ....", "Check Flash ...."},
+    {"Daten erfolgreich in Programmer uebertragen", "Data transfer successful"},
+    {"Fehler bei Datenuebertragung", "Error during data transfer"},
+    {"Falscher Programmer !!!", "Wrong programmer !!!"},
+    {"Speicherbedarf zu gross (max. 130 KByte)", "Storage requirements too big (max. 130 KByte)"},
+    {"Speicherbedarf zu gross (max. 523 KByte)", "Storage requirements too big (max. 523 KByte)"},
+    {"Loeschen nicht bestaetigt --> abgebrochen bei Pos.", "Erase not confirmed --> stopped at memory"},
+    {"Fehler bei Datenuebertragung --> Pos.", "Error during data transfer --> memory"},
+    {"ist jetzt leer", "is now empty"},
+    {"konnte nicht geloescht werden", "could not be erased"},
 };
 
 constexpr int32_t BAR_TOP = 256;
@@ -31,7 +40,7 @@ std::string SlotSizeError(int32_t FlashCode, int32_t MemStopAdr) {
                            : "Speicherbedarf zu gross (max. 523 KByte)";
 }
 
-bool SendVortan(SlotLink L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
+bool SendVortan(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
                 int32_t& PB) {
     const int32_t Lang = Set.Language;
     const int32_t Sct = FlNr - 1;
@@ -89,19 +98,30 @@ bool SendVortan(SlotLink L, const MemImage& Mem, const Settings& Set, int32_t Fl
     return true;
 }
 
-void EraseVortan2Flash(SlotLink L, int32_t FlNr) {
+bool EraseVortan2Flash(LinkSession& L, int32_t FlNr) {
     L.Prog.SendFlashSect(FlNr - 1);
-    L.Prog.ClrFlashSektor();
+    const bool Erased = L.Prog.ClrFlashSektor();
     L.Com.DelayMs(100);
-    L.Prog.ResetFlashProg();
+    return L.Prog.ResetFlashProg() && Erased;
 }
 
-void EraseAllSlots(SlotLink L, Progress& P) {
+std::string ClearFailedSlot(LinkSession& L, int32_t FlNr, int32_t Language) {
+    const bool Emptied = EraseVortan2Flash(L, FlNr);
+    return FlSaveLKorr(Language, "Fehler bei Datenuebertragung --> Pos.") + " " + std::to_string(FlNr) + " " +
+           FlSaveLKorr(Language, Emptied ? "ist jetzt leer" : "konnte nicht geloescht werden");
+}
+
+int32_t EraseAllSlots(LinkSession& L, Progress& P, int32_t Language) {
     for (int32_t I = 1; I <= SLOT_COUNT; ++I) {
         P.Position(I * 16);
         P.ProcessEvents();
-        if (!P.CancelRequested()) EraseVortan2Flash(L, I);
+        if (P.CancelRequested() || EraseVortan2Flash(L, I)) continue;
+        P.Status(FlSaveLKorr(Language, "Loeschen nicht bestaetigt --> abgebrochen bei Pos.") + " " +
+                     std::to_string(I),
+                 true);
+        return I;
     }
+    return 0;
 }
 
 } // namespace vortan

@@ -4,34 +4,37 @@
 
 #include "config/CoTypVar.h"
 #include "image/MemRout.h"
+#include "protocol/LinkSession.h"
 #include "protocol/Progress.h"
-#include "protocol/Progrout.h"
 
 #include <cstdint>
 #include <string>
 
 namespace vortan {
 
-// The progress window's texts: German in, the language's text out.
+// The slot transfer's texts: German in, the language's text out; untranslated ones stay German.
 std::string FlSaveLKorr(int32_t Language, const std::string& S);
 
 // The size check before a transfer: empty when the image fits the box's storage code,
-// otherwise the main window's (German) message.
+// otherwise the (German) message.
 std::string SlotSizeError(int32_t FlashCode, int32_t MemStopAdr);
-
-struct SlotLink {
-    ComRt& Com;
-    Progrout& Prog;
-};
 
 // Writes the image with its header into slot FlNr (1..16) and has the box check it. PB is the
 // caller's progress counter, advanced once per step of the image; true when the box's check passed.
-bool SendVortan(SlotLink L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P, int32_t& PB);
+bool SendVortan(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
+                int32_t& PB);
 
-// One slot erased; the box reports nothing that could be checked.
-void EraseVortan2Flash(SlotLink L, int32_t FlNr);
+// One slot erased; true when the box confirmed both the erase and the reset behind it.
+bool EraseVortan2Flash(LinkSession& L, int32_t FlNr);
 
-// All 16 slots, with progress; a cancel spares the slots not yet erased.
-void EraseAllSlots(SlotLink L, Progress& P);
+// After a SendVortan into slot FlNr that failed or was cancelled: the sector may hold a header
+// that the slot list and the box's key take for an image, so it is erased again. Returns the
+// transfer's error message, which says whether the slot is now empty.
+std::string ClearFailedSlot(LinkSession& L, int32_t FlNr, int32_t Language);
+
+// All 16 slots, with progress; a cancel spares the slots not yet erased. Stops at the first
+// slot whose erase the box does not confirm, names it as an error, and returns its number;
+// 0 otherwise.
+int32_t EraseAllSlots(LinkSession& L, Progress& P, int32_t Language);
 
 } // namespace vortan

@@ -8,13 +8,19 @@ std::string SlotCaption(int32_t I, const TFileNameRec& Rec, int32_t Language) {
     return Caption + Rec.FN + " / Vers.: " + std::to_string(Rec.VNr);
 }
 
-bool LoadSlotCaptions(Progrout& Prog, Settings& Set) {
-    if (!Prog.ReadFileListFromVortan()) return false;
+bool LoadSlotCaptions(LinkSession& Link, Settings& Set) {
+    if (!Link.Prog.ReadFileListFromVortan()) return false;
     for (int32_t I = 0; I < SLOT_COUNT; ++I) {
         TFileNameRec& Rec = Set.FlNmRecAry[static_cast<std::size_t>(I)];
         Rec.FN = SlotCaption(I, Rec, Set.Language);
     }
     return true;
+}
+
+SlotListRead ReadSlotList(LinkSession& Link, Settings& Set) {
+    Link.Reopen();
+    if (!Link.IdentifyBox()) return SlotListRead::NoBox;
+    return LoadSlotCaptions(Link, Set) ? SlotListRead::Read : SlotListRead::Broken;
 }
 
 } // namespace vortan

@@ -33,6 +33,12 @@ std::string UpdateResultText(int32_t Code, int32_t Language) {
     }
 }
 
+std::string UpdateIncompleteText(int32_t Language) {
+    return Language == ENGLISH
+               ? "Update incomplete: the VORTAN stays in its boot loader – run the update again"
+               : "Update unvollständig: der VORTAN bleibt im Bootloader – Update wiederholen";
+}
+
 void Vortan2Update::Step(const char* German, const char* English) {
     Show.Status(Language == ENGLISH ? English : German, false);
     Show.ProcessEvents();
@@ -101,6 +107,11 @@ bool Vortan2Update::StartApp() {
     Com.ClearInCom();
     Com.OutCom(BL_START_APP);
     return Com.InCom() != BOX_NAK;
+}
+
+UpdateEnd Vortan2Update::FinishUpdate(int32_t Code) {
+    if (Code == UPDATE_ERASE_FAILED || Code == UPDATE_PROG_FAILED) return UpdateEnd::StaysInBootloader;
+    return StartApp() ? UpdateEnd::AppStarted : UpdateEnd::AppRefused;
 }
 
 int32_t Vortan2Update::ProgVortan2() {

@@ -4,7 +4,7 @@
 // Runs on a link that the caller has opened; reports steps and progress through Progress.
 
 #include "image/MemRout.h"
-#include "port/ComRt.h"
+#include "protocol/LinkSession.h"
 #include "protocol/Progress.h"
 
 #include <cstdint>
@@ -19,6 +19,15 @@ inline constexpr int32_t UPDATE_ERASE_FAILED = 2;
 inline constexpr int32_t UPDATE_PROG_FAILED = 3;
 // The bootloader named no page size; nothing was erased or written.
 inline constexpr int32_t UPDATE_NO_PAGE_SIZE = 4;
+// No update ran (no file chosen, or it did not load).
+inline constexpr int32_t UPDATE_NOT_RUN = -1;
+
+// How an update left the box.
+enum class UpdateEnd {
+    AppStarted,        // 246 sent and not refused
+    AppRefused,        // 246 answered with 21
+    StaysInBootloader, // erasing had begun and the update did not complete: no 246
+};
 
 // Bootloader commands on the box link.
 inline constexpr int32_t BL_QUERY = 241;
@@ -30,11 +39,13 @@ inline constexpr int32_t BL_PROG_PAGE = 248;
 
 // The message for a result code above 0, in the language given (English for 2).
 std::string UpdateResultText(int32_t Code, int32_t Language);
+// The message for an update that leaves the box in its bootloader.
+std::string UpdateIncompleteText(int32_t Language);
 
 class Vortan2Update {
   public:
-    Vortan2Update(ComRt& Com, const MemImage& Mem, int32_t Language, Progress& Show)
-        : Com(Com), Mem(Mem), Language(Language), Show(Show) {}
+    Vortan2Update(LinkSession& Link, const MemImage& Mem, int32_t Language, Progress& Show)
+        : Com(Link.Com), Mem(Mem), Language(Language), Show(Show) {}
 
     bool BL_Online();
     // Page size in words; 0 when the bootloader gave none.
@@ -45,6 +56,10 @@ class Vortan2Update {
     void SendPageData(int32_t PS);
     bool ProgApplikation();
     bool StartApp();
+    // The end of an update that gave Code (UPDATE_NOT_RUN when none ran): the application is
+    // started unless erasing had begun and the update did not complete, because half-written
+    // firmware must not run; the box then stays in its bootloader for another attempt.
+    UpdateEnd FinishUpdate(int32_t Code);
     // The whole update; one of the result codes above.
     int32_t ProgVortan2();
 

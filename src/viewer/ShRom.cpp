@@ -5,59 +5,65 @@ namespace {
 
 constexpr int32_t FLASH_DUMP_LINES = 1024;
 
+constexpr const char* NO_DATA = "Keine Daten erhalten";
+
 BoxDump Headed(DumpSource Src) {
     BoxDump D;
     D.Text.Lines = DumpHeading(Src);
     return D;
 }
 
+// Whether a byte arrived; a missing one ends the dump with the lines written so far.
+bool Arrived(BoxDump& D, int32_t B) {
+    if (B >= 0) return true;
+    D.Error = NO_DATA;
+    return false;
+}
+
 } // namespace
 
-BoxDump ShowRom(Progrout& Prog, int32_t Adr) {
+BoxDump ShowRom(LinkSession& Link, int32_t Adr) {
     BoxDump D = Headed(DumpSource::CpuFlash);
-    Prog.InitProgMode(); // a target that did not answer shows what the reads give
+    Link.Prog.InitProgMode(); // a target that did not answer shows what the reads give
     for (int Line = 0; Line < 16; ++Line) {
         int32_t B[16];
         const int32_t Start = Adr;
         for (int I = 0; I < 16; ++I)
-            B[I] = Prog.ReadAvrByte(Adr++);
+            if (!Arrived(D, B[I] = Link.Prog.ReadAvrByte(Adr++))) return D;
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::CpuFlash, Start), B));
     }
     return D;
 }
 
-BoxDump ShowRam(Progrout& Prog, int32_t& Adr) {
+BoxDump ShowRam(LinkSession& Link, int32_t& Adr) {
     BoxDump D = Headed(DumpSource::BoxRam);
-    Prog.SetRamAdr(Adr);
+    Link.Prog.SetRamAdr(Adr);
     for (int Line = 0; Line < 16; ++Line) {
         int32_t B[16];
         const int32_t Start = Adr;
         for (int I = 0; I < 16; ++I, ++Adr)
-            B[I] = Prog.ReadVortanRam(); // the box steps its address itself
+            if (!Arrived(D, B[I] = Link.Prog.ReadVortanRam())) return D; // the box steps its address itself
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::BoxRam, Start), B));
     }
     return D;
 }
 
-BoxDump ShowFlash(Progrout& Prog, int32_t Sct) {
-    if (!Prog.ResetFlashProg()) {
+BoxDump ShowFlash(LinkSession& Link, int32_t Sct) {
+    if (!Link.Prog.ResetFlashProg()) {
         BoxDump D;
         D.Error = "Keine Verbindung zum VORTAN";
         D.Replaced = false;
         return D;
     }
     BoxDump D = Headed(DumpSource::BoxFlash);
-    Prog.SendFlashSect(Sct);
+    Link.Prog.SendFlashSect(Sct);
     TDatAry G{};
     for (int32_t Line = 0; Line < FLASH_DUMP_LINES; ++Line) {
         int32_t B[16];
         for (int I = 0; I < 16; ++I) {
-            if (I % 8 == 0) Prog.ReadByteFromFlash(G); // its checksum is not the viewer's concern
+            if (I % 8 == 0) Link.Prog.ReadByteFromFlash(G); // its checksum is not the viewer's concern
             B[I] = G[static_cast<std::size_t>(I % 8)];
-            if (B[I] < 0) {
-                D.Error = "Keine Daten erhalten";
-                return D;
-            }
+            if (!Arrived(D, B[I])) return D;
         }
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::BoxFlash, Line * 16, Sct), B));
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The viewer's dumps of the box's memories: target flash, box RAM and one sector of the box's
-// storage flash. Each reads on a link that the caller has opened and the box has answered.
+// storage flash. Each reads on a link that the caller's session holds and the box has answered.
 
-#include "protocol/Progrout.h"
+#include "protocol/LinkSession.h"
 #include "viewer/DumpText.h"
 
 #include <string>
@@ -17,11 +17,13 @@ struct BoxDump {
     bool Replaced = true;
 };
 
+// Each dump stops at the first byte the box does not send, with "Keine Daten erhalten" and the
+// lines already written.
 // 16 lines of target flash from Adr.
-BoxDump ShowRom(Progrout& Prog, int32_t Adr);
+BoxDump ShowRom(LinkSession& Link, int32_t Adr);
 // 16 lines of box RAM from Adr; Adr ends after the last byte read.
-BoxDump ShowRam(Progrout& Prog, int32_t& Adr);
-// The whole storage sector Sct in 1024 lines; stops at the first byte the box does not send.
-BoxDump ShowFlash(Progrout& Prog, int32_t Sct);
+BoxDump ShowRam(LinkSession& Link, int32_t& Adr);
+// The whole storage sector Sct in 1024 lines.
+BoxDump ShowFlash(LinkSession& Link, int32_t Sct);
 
 } // namespace vortan

@@ -3,7 +3,7 @@
 // a test can prepare the settings file first.
 
 #include "ScriptedDialogs.h"
-#include "app/AppState.h"
+#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "config/SettingsFile.h"

@@ -1,7 +1,7 @@
 // The program as scripts/run starts it: its own port stack, COM1 mapped to vortan-sim on a pty.
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "app/AppState.h"
+#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "port/backends/PortStack.h"

@@ -187,4 +187,43 @@ INSTANTIATE_TEST_SUITE_P(
         return Name;
     });
 
+class CliBoxUsageTest : public CliTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(CliBoxUsageTest, BadBoxCommandLinesExitWithTwoBeforeAnyPortIsOpened) {
+    WriteBytes("a.bin", std::string(64, '\x11'));
+    std::vector<std::string> Args = {"--folder", Path(""), "--port", Path("no-such-tty")};
+    for (const std::string& A : GetParam())
+        Args.push_back(A == "FILE" ? Path("a.bin") : A);
+    const Run R = Cli(Args);
+    EXPECT_EQ(R.Status, 2) << R.Err;
+    EXPECT_EQ(R.Out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CliBoxUsageTest,
+    ::testing::Values(std::vector<std::string>{"program"}, std::vector<std::string>{"ports", "extra"},
+                      std::vector<std::string>{"program", "FILE", "--fuses"},
+                      std::vector<std::string>{"program", "FILE", "--erase"},
+                      std::vector<std::string>{"verify", "FILE", "--verify"},
+                      std::vector<std::string>{"--baud", "fast", "identify"},
+                      std::vector<std::string>{"--lang", "fr", "identify"},
+                      std::vector<std::string>{"program", "FILE", "--format", "bin", "--proc", "atmega999"},
+                      std::vector<std::string>{"program", "FILE", "--format", "bin", "--fuses", "E4"},
+                      std::vector<std::string>{"program", "FILE", "--format", "bin", "--fuses",
+                                               "E4,D1,FF,00"},
+                      std::vector<std::string>{"program", "FILE", "--format", "bin", "--fuses", "E4,XY"},
+                      std::vector<std::string>{"read", "out.bin", "--format", "elf"}));
+
+TEST_F(CliTest, EveryCommandHasItsHelp) {
+    const Run All = Cli({"--help"});
+    EXPECT_EQ(All.Status, 0);
+    for (const char* Cmd : {"ports", "identify", "program", "verify", "read", "erase", "lock", "slots",
+                            "erase-slots", "fixture-update", "box-update", "dump", "info", "convert"}) {
+        const Run R = Cli({Cmd, "--help"});
+        EXPECT_EQ(R.Status, 0) << Cmd;
+        EXPECT_EQ(R.Out.rfind(std::string("usage: vortan-cli [global options] ") + Cmd, 0), 0U) << R.Out;
+        EXPECT_NE(All.Out.find(std::string("  ") + Cmd), std::string::npos) << Cmd;
+    }
+}
+
 } // namespace

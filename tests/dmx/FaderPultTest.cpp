@@ -6,6 +6,7 @@
 #include "sim/SimLink.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace vortan {
 namespace {
@@ -15,12 +16,12 @@ class FaderPultTest : public TempDirTest {
     void SetUp() override {
         TempDirTest::SetUp();
         Com.CreateCom();
-        Com.OpenCom(1, 115200);
+        Session.emplace(Prog);
         Link.Box().ClearReceived();
     }
     // One send tick as the window runs it after the faders were read.
     std::optional<SentChannel> Tick() {
-        const auto Last = Desk.SendChanged(Prog);
+        const auto Last = Desk.SendChanged(*Session);
         if (Last) Desk.SC_DmxMirror(false);
         return Last;
     }
@@ -45,6 +46,8 @@ class FaderPultTest : public TempDirTest {
     ComRt Com{Link, Usb, Clk, Ports, [](const std::string&, int32_t) {}};
     Settings S;
     Progrout Prog{Com, S};
+    // Holds the link as the console's command does.
+    std::optional<LinkSession> Session;
     UFaderPult Desk{S};
 };
 

@@ -74,7 +74,8 @@ class ProgOverDmxTest : public TempDirTest {
         S.ProzTyp = ATMEGA32;
     }
     DmxRunEnd Run(bool SameVersion = false) {
-        UProgOverDmx P(*Com, *Prog, Mem, S);
+        LinkSession Session(*Prog);
+        UProgOverDmx P(Session, Mem, S);
         const DmxRunEnd End = P.Run(SameVersion, Rec);
         LastAktAdr = P.AktAdr;
         return End;

@@ -10,10 +10,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Only windows (src/*/ui/), the application shell (src/app/) and the port backends may use Qt.
-bool MayUseQt(const fs::path& Relative) {
-    const std::string P = Relative.generic_string();
-    return P.rfind("app/", 0) == 0 || P.rfind("port/backends/", 0) == 0 ||
+// Only windows (src/*/ui/), what they share (src/ui/), the application shell (src/app/) and the
+// port backends may use Qt.
+bool MayUseQt(const std::string& P) {
+    return P.rfind("app/", 0) == 0 || P.rfind("ui/", 0) == 0 || P.rfind("port/backends/", 0) == 0 ||
            P.find("/ui/") != std::string::npos;
 }
 
@@ -46,26 +46,71 @@ bool IsQtHeader(std::string_view Name) {
     return Name.substr(0, 1) == "Q" && (UpperAt(1) || (Name.substr(0, 2) == "Qt" && UpperAt(2)));
 }
 
-TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
+bool IsSource(const fs::path& P) {
+    const std::string Ext = P.extension().string();
+    return Ext == ".h" || Ext == ".hpp" || Ext == ".cpp";
+}
+
+// "file:line" of every include under src/ whose name Bad picks, in the files that Select picks.
+template <typename B, typename F> std::vector<std::string> Includes(B Bad, F Select, int& Checked) {
     const fs::path Src = fs::path(VORTAN_SOURCE_DIR) / "src";
-    std::vector<std::string> Offenders;
-    int Checked = 0;
+    std::vector<std::string> Found;
     for (const auto& Entry : fs::recursive_directory_iterator(Src)) {
-        if (!Entry.is_regular_file()) continue;
-        const std::string Ext = Entry.path().extension().string();
-        if (Ext != ".h" && Ext != ".hpp" && Ext != ".cpp") continue;
-        const fs::path Relative = fs::relative(Entry.path(), Src);
-        if (MayUseQt(Relative)) continue;
+        if (!Entry.is_regular_file() || !IsSource(Entry.path())) continue;
+        const std::string Relative = fs::relative(Entry.path(), Src).generic_string();
+        if (!Select(Relative)) continue;
         ++Checked;
         std::ifstream In(Entry.path());
         std::string Line;
-        for (int N = 1; std::getline(In, Line); ++N) {
-            if (IsQtHeader(IncludedName(Line)))
-                Offenders.push_back(Relative.generic_string() + ":" + std::to_string(N));
-        }
+        for (int N = 1; std::getline(In, Line); ++N)
+            if (Bad(IncludedName(Line))) Found.push_back(Relative + ":" + std::to_string(N));
     }
+    return Found;
+}
+
+bool IsAppHeader(std::string_view Name) {
+    return Name.substr(0, 4) == "app/";
+}
+
+// A feature's windows or commands: "<feature>/ui/...".
+bool IsFeatureWindowHeader(std::string_view Name) {
+    const auto Slash = Name.find('/');
+    return Slash != std::string_view::npos && Slash > 0 && Name.substr(Slash, 4) == "/ui/";
+}
+
+TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
+    int Checked = 0;
+    const auto Found = Includes(
+        IsQtHeader, [](const std::string& P) { return !MayUseQt(P); }, Checked);
     EXPECT_GT(Checked, 0);
-    EXPECT_TRUE(Offenders.empty()) << ::testing::PrintToString(Offenders);
+    EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
+}
+
+// The windows sit below the application: they reach the main window only through the Shell.
+TEST(CoreLayout, NoWindowIncludesTheApplication) {
+    int Checked = 0;
+    const auto Found = Includes(
+        IsAppHeader, [](const std::string& P) { return P.find("/ui/") != std::string::npos; }, Checked);
+    EXPECT_GT(Checked, 0);
+    EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
+}
+
+// Features install their own commands; src/app only creates the windows and calls the installs.
+TEST(CoreLayout, OnlyTheCompositionRootKnowsTheFeatureWindows) {
+    int Checked = 0;
+    const auto Found = Includes(
+        IsFeatureWindowHeader,
+        [](const std::string& P) { return P.rfind("app/", 0) == 0 && P != "app/AppWindows.cpp"; }, Checked);
+    EXPECT_GT(Checked, 0);
+    EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
+}
+
+TEST(CoreLayout, TheIncludeChecksTellTheApplicationAndFeatureWindowsApart) {
+    EXPECT_TRUE(IsAppHeader(IncludedName("#include \"app/TFMain.h\"")));
+    EXPECT_FALSE(IsAppHeader(IncludedName("#include \"ui/Shell.h\"")));
+    EXPECT_TRUE(IsFeatureWindowHeader(IncludedName("#include \"storage/ui/TFFlashSave.h\"")));
+    EXPECT_FALSE(IsFeatureWindowHeader(IncludedName("#include \"ui/Shell.h\"")));
+    EXPECT_FALSE(IsFeatureWindowHeader(IncludedName("#include \"storage/SlotList.h\"")));
 }
 
 TEST(CoreLayout, TheQtCheckCatchesQtIncludesOnly) {

@@ -63,6 +63,20 @@ TEST_F(DeviceMenu, LockBitsWriteE0InTheInstructionFormOnAnAtmega) {
     EXPECT_EQ(Texts(), std::vector<QString>{"Lock - bits are set !!!"});
 }
 
+TEST_F(DeviceMenu, EraseAndLockOnAnUnknownCodeShowTheRefusalInsteadOfSuccess) {
+    State->Set.ProzTyp = 12;
+    Dlg.Answers = {true};
+    Cmd().Prozessorlschen1->trigger();
+    Cmd().LockBitssetzten1->trigger();
+    const QString Refusal =
+        QStringLiteral("Unbekannter Prozessor-Code 12 --> keine Flash-Größe, nichts an den AVR gesendet !!!");
+    EXPECT_EQ(Texts(),
+              (std::vector<QString>{"Soll der Prozessor wirklich geloescht werden !?!", Refusal, Refusal}));
+    EXPECT_EQ(Dlg.Log.back().Icon, MsgIcon::Error);
+    EXPECT_EQ(Target().Erases(), 0);
+    EXPECT_EQ(Target().LockBits(), 0xFF);
+}
+
 TEST_F(DeviceMenu, PortChoiceKeepsTheNumberAndSaysWhetherTheBoxAnswered) {
     Cmd().SetComPrt(1);
     EXPECT_EQ(Main().StatusMsg->text(), "Bereit");

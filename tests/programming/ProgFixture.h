@@ -6,6 +6,9 @@
 #include "config/Catalogue.h"
 #include "port/FakeFtdiDriver.h"
 #include "programming/AvrJob.h"
+#include "programming/Prog.h"
+#include "programming/UReadAvr.h"
+#include "programming/Verify.h"
 #include "sim/SimLink.h"
 
 #include <functional>
@@ -54,7 +57,21 @@ class ProgFixture : public TempDirTest {
         Com->CreateCom();
         Prog = std::make_unique<Progrout>(*Com, S);
         Folder = ProgramFolder{Dir};
-        Job = std::make_unique<AvrJob>(AvrJob{*Com, *Prog, Mem, S, Folder});
+    }
+    // Each call is one command: its own session around the routine.
+    template <typename F> auto WithJob(F Work) {
+        LinkSession Link(*Prog);
+        AvrJob J(Link, Mem, S, Folder);
+        return Work(J);
+    }
+    bool Run(const ProgChoices& C, ProgView& V) {
+        return WithJob([&](AvrJob& J) { return RunProgAvr(J, C, V); });
+    }
+    bool Verify(Progress& P) {
+        return WithJob([&](AvrJob& J) { return VerifyAvr(J, P); });
+    }
+    int32_t Read(Progress& P) {
+        return WithJob([&](AvrJob& J) { return ReadAvr(J, P); });
     }
     void SetUp() override {
         TempDirTest::SetUp();
@@ -84,7 +101,6 @@ class ProgFixture : public TempDirTest {
     std::unique_ptr<Progrout> Prog;
     MemImage Mem;
     ProgramFolder Folder;
-    std::unique_ptr<AvrJob> Job;
 };
 
 } // namespace vortan::test

@@ -35,7 +35,7 @@ TEST_P(ProgWrite, TargetHoldsTheImageOverTheProgrammedRangeAndTheVerifyPasses) {
     S.FuseExt = 0xFD;
     FillImage(C.ImageBytes);
     RecordingView V;
-    ASSERT_TRUE(RunProgAvr(*Job, NO_RELOAD, V)) << V.Statuses.back();
+    ASSERT_TRUE(Run(NO_RELOAD, V)) << V.Statuses.back();
 
     const int32_t Stop = std::min(GetProzSizeInByte(C.ProzTyp), C.ImageBytes);
     for (int32_t A = 0; A < Stop; ++A)
@@ -44,7 +44,7 @@ TEST_P(ProgWrite, TargetHoldsTheImageOverTheProgrammedRangeAndTheVerifyPasses) {
     const bool Fuses = C.ProzTyp >= ATMEGABEGIN;
     EXPECT_EQ(Target().FuseLow(), Fuses ? 0xE1 : 0xFF);
     EXPECT_EQ(Target().FuseHigh(), Fuses ? 0xD8 : 0xFF);
-    EXPECT_EQ(V.Statuses.back(), "Programmieren ohne Fehler beendet !!!");
+    EXPECT_EQ(V.Statuses.back().rfind("Programmieren ohne Fehler beendet !!!", 0), 0U) << V.Statuses.back();
     EXPECT_FALSE(V.LastIsError);
     EXPECT_FALSE(Target().InProgMode()) << "reset released";
     EXPECT_TRUE(std::filesystem::exists(Folder.File("HistoryW.TXT")));
@@ -69,7 +69,7 @@ TEST_F(ProgFixture, CancelDuringTheWriteStopsWithoutASecondAttemptButStillWrites
     FillImage(4096);
     RecordingView V;
     V.CancelAt = 1024;
-    EXPECT_FALSE(RunProgAvr(*Job, NO_RELOAD, V));
+    EXPECT_FALSE(Run(NO_RELOAD, V));
     EXPECT_EQ(std::count(V.Positions.begin(), V.Positions.end(), 0), 1) << "one attempt only";
     // The bar ends at the end of the range; before that it stopped at the next group.
     const auto End = std::find(V.Positions.begin(), V.Positions.end(), 4095);
@@ -88,7 +88,7 @@ TEST_F(ProgFixture, PageChecksumFaultOnTheFirstAttemptRestartsTheWriteAtZeroAndS
     S.ProzTyp = ATMEGA32;
     FillImage(1000);
     RecordingView V;
-    EXPECT_TRUE(RunProgAvr(*Job, NO_RELOAD, V));
+    EXPECT_TRUE(Run(NO_RELOAD, V));
     // Each attempt starts its bar at 0: the failed one after two good loads, then the whole image.
     EXPECT_EQ(std::count(V.Positions.begin(), V.Positions.end(), 0), 3) << "two attempts and the verify";
     for (int32_t A = 0; A < 1000; ++A)
@@ -105,7 +105,7 @@ TEST_F(ProgFixture, ByteWriteThatDoesNotReadBackFailsBothAttempts) {
     RecordingView V;
     ProgChoices C = NO_RELOAD;
     C.Erase = false;
-    EXPECT_FALSE(RunProgAvr(*Job, C, V));
+    EXPECT_FALSE(Run(C, V));
     EXPECT_EQ(std::count(V.Positions.begin(), V.Positions.end(), 0), 2);
 }
 
@@ -125,7 +125,7 @@ TEST_P(ProgRefusal, ShowsTheErrorBoxAndWritesNothing) {
     S.Language = ENGLISH;
     FillImage(100);
     RecordingView V;
-    EXPECT_FALSE(RunProgAvr(*Job, NO_RELOAD, V));
+    EXPECT_FALSE(Run(NO_RELOAD, V));
     EXPECT_EQ(V.Errors, std::vector<std::string>{GetParam().Error});
     EXPECT_TRUE(V.Statuses.empty());
     EXPECT_EQ(Target().Flash()[0], 0xFF);
@@ -147,7 +147,7 @@ TEST_F(ProgFixture, ReloadTakesProcessorAndFusesFromTheDescriptor) {
     RecordingView V;
     ProgChoices C = NO_RELOAD;
     C.ReloadFile = true;
-    EXPECT_TRUE(RunProgAvr(*Job, C, V)) << V.Statuses.back();
+    EXPECT_TRUE(Run(C, V)) << V.Statuses.back();
     EXPECT_EQ(S.ProzTyp, ATMEGA8);
     EXPECT_EQ(Target().FuseLow(), 0xE1);
     EXPECT_EQ(V.DataShown, 1);
@@ -159,7 +159,7 @@ TEST_F(ProgFixture, ReloadFailureShowsTheLoadersMessageAndEndsTheRun) {
     S.AktFileName = Path("missing.hex");
     S.FileFormat = 1;
     RecordingView V;
-    EXPECT_FALSE(RunProgAvr(*Job, ProgChoices{}, V));
+    EXPECT_FALSE(Run(ProgChoices{}, V));
     EXPECT_FALSE(V.LoadError.empty());
     EXPECT_EQ(Target().Erases(), 0);
     EXPECT_FALSE(Com->CpOpen);
@@ -169,16 +169,18 @@ TEST_F(ProgFixture, VerifyWindowComparesUpToTheFlashEndAndFailsOnALockedTarget) 
     S.ProzTyp = ATMEGA32;
     FillImage(40000);
     RecordingView V;
-    ASSERT_TRUE(RunProgAvr(*Job, NO_RELOAD, V));
-    Com->OpenCom(1, 115200);
+    ASSERT_TRUE(Run(NO_RELOAD, V));
     RecordingView P;
-    EXPECT_TRUE(VerifyAvr(*Job, P));
+    EXPECT_TRUE(Verify(P));
     EXPECT_EQ(P.Positions.back(), 100);
 
-    Prog->InitProgMode();
-    Prog->ProgAvrLock(RUN_LOCK_BITS);
+    WithJob([](AvrJob& J) {
+        J.Prog.InitProgMode();
+        J.Prog.ProgAvrLock(RUN_LOCK_BITS);
+        return true;
+    });
     Link->Box().ClearReceived();
-    EXPECT_FALSE(VerifyAvr(*Job, P));
+    EXPECT_FALSE(Verify(P));
     const auto& Sent = Link->Box().Received();
     EXPECT_EQ(std::count(Sent.begin(), Sent.end(), 0xD3), 1) << "no reads after the first difference";
 }
@@ -186,9 +188,8 @@ TEST_F(ProgFixture, VerifyWindowComparesUpToTheFlashEndAndFailsOnALockedTarget) 
 TEST_F(ProgFixture, VerifyOfFewerThanAHundredBytesStepsByOne) {
     S.ProzTyp = ATMEGA8;
     FillImage(20);
-    Com->OpenCom(1, 115200);
     RecordingView P;
-    EXPECT_FALSE(VerifyAvr(*Job, P)) << "the target is still blank";
+    EXPECT_FALSE(Verify(P)) << "the target is still blank";
     EXPECT_EQ(P.Positions.size(), 20U);
 }
 
@@ -198,9 +199,8 @@ TEST_F(ProgFixture, ReadBackFillsTheImageWithTheWholeFlash) {
     S.ProzTyp = ATINY13;
     for (std::size_t A = 0; A < Target().Flash().size(); ++A)
         Target().Flash()[A] = static_cast<uint8_t>(A ^ 0x5A);
-    Com->OpenCom(1, 115200);
     RecordingView P;
-    EXPECT_EQ(ReadAvr(*Job, P), -1);
+    EXPECT_EQ(Read(P), -1);
     EXPECT_EQ(Mem.MemStopAdr, 1023);
     for (int32_t A = 0; A < 1024; ++A)
         ASSERT_EQ(Mem.ByteAt(A), (A ^ 0x5A) & 0xFF);
@@ -212,9 +212,8 @@ TEST_F(ProgFixture, ReadBackStopsAtTheFirstMissingByteAndKeepsWhatCameBefore) {
     Opt.Faults.SilentTargetAfter = 1 + 300;
     Start();
     S.ProzTyp = ATINY13;
-    Com->OpenCom(1, 115200);
     RecordingView P;
-    EXPECT_EQ(ReadAvr(*Job, P), 300);
+    EXPECT_EQ(Read(P), 300);
     EXPECT_EQ(Mem.MemStopAdr, 299);
     EXPECT_EQ(Mem.ByteAt(300), 0xFF);
 }

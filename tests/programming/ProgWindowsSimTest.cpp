@@ -12,6 +12,7 @@ struct PartCase {
     int32_t Proz;
     int32_t ImageBytes;
     const char* Fuses; // the dump after a run without lock bits
+    const char* Finished;
 };
 
 class ProgramPart : public SimWindows, public ::testing::WithParamInterface<PartCase> {};
@@ -24,7 +25,7 @@ TEST_P(ProgramPart, FlashHoldsTheImageVerifyPassesAndReadBackFillsTheImage) {
         W.ChSetLock->setChecked(false);
         W.ChVerify->setChecked(true);
     });
-    EXPECT_EQ(Win->ProgAvr->LInfo->text(), "Programmieren ohne Fehler beendet !!!");
+    EXPECT_EQ(Win->ProgAvr->LInfo->text(), C.Finished);
     EXPECT_EQ(Verify(), "Daten stimmen mit Puffer ueberein !!!");
 
     TFReadAvr& R = *Win->FReadAvr;
@@ -49,9 +50,13 @@ TEST_P(ProgramPart, FlashHoldsTheImageVerifyPassesAndReadBackFillsTheImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, ProgramPart,
-    ::testing::Values(PartCase{"Atmega32Pages", ATMEGA32, 3000, "low=E4\nhigh=D1\next=FF\nlock=FF\n"},
-                      PartCase{"Tiny13LargerThanFlash", ATINY13, 1500, "low=E4\nhigh=D1\next=FF\nlock=FF\n"},
-                      PartCase{"At90s8515Bytes", AT90S8515, 600, "low=FF\nhigh=FF\next=FF\nlock=FF\n"}),
+    ::testing::Values(PartCase{"Atmega32Pages", ATMEGA32, 3000, "low=E4\nhigh=D1\next=FF\nlock=FF\n",
+                               "Programmieren ohne Fehler beendet !!!"},
+                      PartCase{"Tiny13LargerThanFlash", ATINY13, 1500, "low=E4\nhigh=D1\next=FF\nlock=FF\n",
+                               "Programmieren ohne Fehler beendet !!! (476 Bytes hinter dem Flash-Ende nicht "
+                               "programmiert)"},
+                      PartCase{"At90s8515Bytes", AT90S8515, 600, "low=FF\nhigh=FF\next=FF\nlock=FF\n",
+                               "Programmieren ohne Fehler beendet !!!"}),
     [](const auto& I) { return std::string(I.param.Name); });
 
 TEST_F(SimWindows, LockedTargetFailsTheVerifyWithTheLockBitHint) {

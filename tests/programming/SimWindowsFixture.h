@@ -4,7 +4,7 @@
 
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "app/AppState.h"
+#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "formats/RWFiles.h"

@@ -1,15 +1,16 @@
 #pragma once
-// The simulated box on an opened link with the command set on top, on a fake clock, and a
+// The simulated box on a link held by a session with the command set on top, on a fake clock, and a
 // progress recorder standing in for the window.
 
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
 #include "protocol/Progress.h"
-#include "protocol/Progrout.h"
+#include "protocol/LinkSession.h"
 #include "sim/SimLink.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class OnePort final : public PortResolver {
 struct SimBox {
     explicit SimBox(sim::SimOptions O = {}) : Link(Clk, O) {
         Com.CreateCom();
-        Com.OpenCom(1, 115200);
+        Session.emplace(P);
     }
 
     FakeClock Clk;
@@ -35,6 +36,8 @@ struct SimBox {
     ComRt Com{Link, Usb, Clk, Ports, [this](const std::string& T, int32_t D) { Log.emplace_back(T, D); }};
     Settings S;
     Progrout P{Com, S};
+    // Holds the link for the whole test, as a command's session does.
+    std::optional<LinkSession> Session;
 
     sim::BoxSim& Box() { return Link.Box(); }
 };

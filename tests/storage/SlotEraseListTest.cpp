@@ -23,7 +23,7 @@ TEST(EraseAllSlots, CancelDuringSlotFiveSparesSixToSixteenAndTheBarEndsAt256) {
     ProgressRecorder Rec;
     // The click made while slot 5 was erased arrives with the events before slot 6.
     Rec.OnEvents = [](ProgressRecorder& R) { R.Cancel = R.Cancel || R.Positions.back() == 6 * 16; };
-    EraseAllSlots({B.Com, B.P}, Rec);
+    EraseAllSlots(*B.Session, Rec, DEUTSCH);
     for (int S = 0; S < SLOT_COUNT; ++S)
         EXPECT_EQ(Erased(B.Box().Storage().Sector(S)), S < 5) << "slot " << S + 1;
     EXPECT_EQ(Rec.Positions.size(), 16u);
@@ -55,7 +55,7 @@ TEST(LoadSlotCaptions, NamesFromTheBoxBecomeCaptionsAndAMissingByteChangesNone) 
     std::fill(S3.begin() + 16, S3.begin() + 36, ' ');
     std::copy_n("Lamp", 4, S3.begin() + 16);
     B.S.Language = ENGLISH;
-    ASSERT_TRUE(LoadSlotCaptions(B.P, B.S));
+    ASSERT_TRUE(LoadSlotCaptions(*B.Session, B.S));
     EXPECT_EQ(B.S.FlNmRecAry[2].FN, "P.: 3 --> Lamp / Vers.: 12");
     EXPECT_EQ(B.S.FlNmRecAry[2].VNr, 12);
     EXPECT_EQ(B.S.FlNmRecAry[15].FN, "P.: 16 --> Empty");
@@ -63,7 +63,7 @@ TEST(LoadSlotCaptions, NamesFromTheBoxBecomeCaptionsAndAMissingByteChangesNone) 
     sim::SimOptions O;
     O.Faults.DropReplyN = 21 * 4 + 5; // inside the fifth entry
     SimBox Short(O);
-    EXPECT_FALSE(LoadSlotCaptions(Short.P, Short.S));
+    EXPECT_FALSE(LoadSlotCaptions(*Short.Session, Short.S));
     EXPECT_EQ(Short.S.FlNmRecAry[0].FN, "");
 }
 

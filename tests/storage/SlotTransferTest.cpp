@@ -42,7 +42,7 @@ struct Transfer {
     }
     bool Send(int32_t FlNr) {
         int32_t PB = 1;
-        return SendVortan({B.Com, B.P}, *Mem, B.S, FlNr, Rec, PB);
+        return SendVortan(*B.Session, *Mem, B.S, FlNr, Rec, PB);
     }
     SimBox B;
     std::unique_ptr<MemImage> Mem;

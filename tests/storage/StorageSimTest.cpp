@@ -3,7 +3,7 @@
 #include "ImageFiles.h"
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "app/AppState.h"
+#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "config/PersistFiles.h"

@@ -1,11 +1,13 @@
 #pragma once
-// A port layer on a scripted peer over the COM path, opened, with a command set on top.
+// A port layer on a scripted peer over the COM path, held by a session, with a command set on top.
 
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
-#include "protocol/Progrout.h"
+#include "protocol/LinkSession.h"
 #include "support/ScriptedPeer.h"
+
+#include <optional>
 
 namespace vortan::test {
 
@@ -18,7 +20,7 @@ struct LoggedLine {
 struct BoxLink {
     BoxLink() {
         Com.CreateCom();
-        Com.OpenCom(1, 115200);
+        Session.emplace(P);
     }
 
     FakeClock Clk;
@@ -30,6 +32,8 @@ struct BoxLink {
     ComRt Com{Box, Usb, Clk, Ports, [this](const std::string& T, int32_t D) { Log.push_back({T, D}); }};
     Settings S;
     Progrout P{Com, S};
+    // Holds the link for the whole test, as a command's session does.
+    std::optional<LinkSession> Session;
 };
 
 } // namespace vortan::test

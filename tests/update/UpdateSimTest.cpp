@@ -2,10 +2,10 @@
 // vortan-sim on a pty, the firmware chosen as an Intel HEX file.
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "app/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "port/backends/PortStack.h"
+#include "ui/AppState.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -46,9 +46,8 @@ class UpdateOverPty : public ::testing::Test {
         return QString::fromStdString(HexFile);
     }
 
-    // Runs the menu command and then asks the box who it is; returns the firmware version of the
-    // application that answers, or -1 when none does.
-    int32_t UpdateThenHandshake(ScriptedDialogs& Dlg, QString& Status) {
+    // Runs the menu command and then asks the box who it is (Typ); returns its firmware version.
+    int32_t UpdateThenHandshake(ScriptedDialogs& Dlg, QString& Status, int32_t Typ = VORTAN_ID) {
         PortStack Port(Folder, nullptr);
         AppState State(Folder, Port.Com, Dir.filePath("kq.txt").toStdString());
         AppWindows Win(State, Dlg);
@@ -59,9 +58,10 @@ class UpdateOverPty : public ::testing::Test {
         Status = Win.FMain->StatusMsg->text();
         EXPECT_FALSE(Port.Com.CpOpen);
         Port.Com.OpenCom(1, 115200);
-        const bool Runs = State.Prog.TestProgrammerReady() && State.Set.ProgrTyp == VORTAN_ID;
+        EXPECT_TRUE(State.Prog.TestProgrammerReady());
+        EXPECT_EQ(State.Set.ProgrTyp, Typ);
         Port.Com.CloseCom();
-        return Runs ? State.Set.PgVers : -1;
+        return State.Set.PgVers;
     }
 };
 
@@ -76,20 +76,24 @@ TEST_F(UpdateOverPty, NewFirmwareRunsAndTheHandshakeReportsItsVersion) {
     ASSERT_EQ(Dlg.Log.size(), 1u); // the file dialog, no message
 }
 
-TEST_F(UpdateOverPty, RefusedPageReportsCode3AndTheBoxStillLeavesItsBootloader) {
+TEST_F(UpdateOverPty, RefusedPageReportsCode3AndLeavesTheBoxInItsBootloader) {
     ASSERT_TRUE(
         Sim.Start(VORTAN_SIM_EXE, {"--firmware", "30", "--drop-reply", std::to_string(SECOND_PAGE_REPLY),
                                    "--com", "1", "--folder", Folder.Dir.string()}));
     ScriptedDialogs Dlg;
     Dlg.Files.push_back(Firmware(1000, 31));
     QString Status;
-    // Only the first two pages were written, not the one with the descriptor: the box started a
-    // half-written firmware and is silent.
-    EXPECT_EQ(UpdateThenHandshake(Dlg, Status), -1);
-    EXPECT_EQ(Status, "Update  Error !!!");
-    ASSERT_EQ(Dlg.Log.size(), 2u);
+    // Only the first page was written, so the box must not start it: the handshake finds the
+    // bootloader, which reports no versions.
+    EXPECT_EQ(UpdateThenHandshake(Dlg, Status, VORTAN_BL), 0);
+    const QString Incomplete =
+        QStringLiteral("Update unvollständig: der VORTAN bleibt im Bootloader – Update wiederholen");
+    EXPECT_EQ(Status, Incomplete);
+    ASSERT_EQ(Dlg.Log.size(), 3u);
     EXPECT_EQ(Dlg.Log[1].Icon, MsgIcon::None);
     EXPECT_EQ(Dlg.Log[1].Text, "Fehler bei der Programmierung des VORTAN");
+    EXPECT_EQ(Dlg.Log[2].Icon, MsgIcon::Error);
+    EXPECT_EQ(Dlg.Log[2].Text, Incomplete);
 }
 
 } // namespace

@@ -78,8 +78,12 @@ struct ScriptedBootloader {
         };
     }
     int32_t Run() {
-        Vortan2Update U(L.Com, Mem, ENGLISH, Rec);
+        Vortan2Update U(*L.Session, Mem, ENGLISH, Rec);
         return U.ProgVortan2();
+    }
+    UpdateEnd Finish(int32_t Code) {
+        Vortan2Update U(*L.Session, Mem, ENGLISH, Rec);
+        return U.FinishUpdate(Code);
     }
 };
 
@@ -111,7 +115,8 @@ struct Scenario {
     std::vector<int> Pages;
     bool Present;
     int32_t Code;
-    std::vector<uint8_t> Commands;
+    UpdateEnd End;
+    std::vector<uint8_t> Commands; // ... and then 246 unless the box stays in its bootloader
 };
 
 class Conversation : public ::testing::TestWithParam<Scenario> {};
@@ -126,47 +131,80 @@ TEST_P(Conversation, EndsWithItsCodeAfterExactlyTheseCommands) {
     B.EraseReplies.assign(S.Erase.begin(), S.Erase.end());
     B.PageReplies.assign(S.Pages.begin(), S.Pages.end());
     FillImage(B.Mem, 600);
-    EXPECT_EQ(B.Run(), S.Code);
-    EXPECT_EQ(Commands(B.L.Box.Sent), S.Commands);
+    const int32_t Code = B.Run();
+    EXPECT_EQ(Code, S.Code);
+    EXPECT_EQ(B.Finish(Code), S.End);
+    std::vector<uint8_t> Expected = S.Commands;
+    if (S.End != UpdateEnd::StaysInBootloader) Expected.push_back(BL_START_APP);
+    EXPECT_EQ(Commands(B.L.Box.Sent), Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bootloader, Conversation,
-    ::testing::Values(
-        Scenario{"EraseAnsweredZeroThenAck",
-                 8,
-                 {0, 6},
-                 {},
-                 true,
-                 UPDATE_OK,
-                 {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
-        Scenario{"EraseAnsweredNothingThenAck",
-                 8,
-                 {-1, 6},
-                 {},
-                 true,
-                 UPDATE_OK,
-                 {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
-        Scenario{"EraseFailsTwice",
-                 8,
-                 {0, 21},
-                 {},
-                 true,
-                 UPDATE_ERASE_FAILED,
-                 {241, 242, 245, 247, 245, 247, 245}},
-        Scenario{"SecondPageRefused",
-                 8,
-                 {},
-                 {6, 21},
-                 true,
-                 UPDATE_PROG_FAILED,
-                 {241, 242, 245, 247, 245, 245, 248, 248}},
-        Scenario{
-            "PageUnanswered", 8, {}, {-1}, true, UPDATE_PROG_FAILED, {241, 242, 245, 247, 245, 245, 248}},
-        Scenario{"PageSizeZeroErasesNothing", 0, {}, {}, true, UPDATE_NO_PAGE_SIZE, {241, 242}},
-        Scenario{"PageSizeUnansweredErasesNothing", -1, {}, {}, true, UPDATE_NO_PAGE_SIZE, {241, 242}},
-        Scenario{"NoBootloaderAsksTwice", 8, {}, {}, false, UPDATE_NO_BOOTLOADER, {241, 241}}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Bootloader, Conversation,
+                         ::testing::Values(Scenario{"EraseAnsweredZeroThenAck",
+                                                    8,
+                                                    {0, 6},
+                                                    {},
+                                                    true,
+                                                    UPDATE_OK,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
+                                           Scenario{"EraseAnsweredNothingThenAck",
+                                                    8,
+                                                    {-1, 6},
+                                                    {},
+                                                    true,
+                                                    UPDATE_OK,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 242, 245, 247, 245, 247, 245, 245, 248, 248, 248}},
+                                           Scenario{"EraseFailsTwice",
+                                                    8,
+                                                    {0, 21},
+                                                    {},
+                                                    true,
+                                                    UPDATE_ERASE_FAILED,
+                                                    UpdateEnd::StaysInBootloader,
+                                                    {241, 242, 245, 247, 245, 247, 245}},
+                                           Scenario{"SecondPageRefused",
+                                                    8,
+                                                    {},
+                                                    {6, 21},
+                                                    true,
+                                                    UPDATE_PROG_FAILED,
+                                                    UpdateEnd::StaysInBootloader,
+                                                    {241, 242, 245, 247, 245, 245, 248, 248}},
+                                           Scenario{"PageUnanswered",
+                                                    8,
+                                                    {},
+                                                    {-1},
+                                                    true,
+                                                    UPDATE_PROG_FAILED,
+                                                    UpdateEnd::StaysInBootloader,
+                                                    {241, 242, 245, 247, 245, 245, 248}},
+                                           Scenario{"PageSizeZeroErasesNothing",
+                                                    0,
+                                                    {},
+                                                    {},
+                                                    true,
+                                                    UPDATE_NO_PAGE_SIZE,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 242}},
+                                           Scenario{"PageSizeUnansweredErasesNothing",
+                                                    -1,
+                                                    {},
+                                                    {},
+                                                    true,
+                                                    UPDATE_NO_PAGE_SIZE,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 242}},
+                                           Scenario{"NoBootloaderAsksTwice",
+                                                    8,
+                                                    {},
+                                                    {},
+                                                    false,
+                                                    UPDATE_NO_BOOTLOADER,
+                                                    UpdateEnd::AppStarted,
+                                                    {241, 241}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Vortan2Update, StartAppFailsOnlyOnNak) {
     struct Case {
@@ -181,7 +219,7 @@ TEST(Vortan2Update, StartAppFailsOnlyOnNak) {
         };
         MemImage Mem;
         Recorder Rec;
-        Vortan2Update U(L.Com, Mem, DEUTSCH, Rec);
+        Vortan2Update U(*L.Session, Mem, DEUTSCH, Rec);
         EXPECT_EQ(U.StartApp(), C.Started) << "reply " << C.Reply;
         EXPECT_EQ(L.Box.Sent, std::vector<uint8_t>{BL_START_APP});
     }
@@ -193,6 +231,8 @@ TEST(Vortan2Update, ResultTextsInBothLanguages) {
     EXPECT_EQ(UpdateResultText(UPDATE_NO_BOOTLOADER, ENGLISH), "no contact to Vortan. Turn on Vortan");
     EXPECT_NE(UpdateResultText(UPDATE_NO_PAGE_SIZE, DEUTSCH), UpdateResultText(UPDATE_NO_PAGE_SIZE, ENGLISH));
     EXPECT_EQ(UpdateResultText(UPDATE_OK, ENGLISH), "");
+    EXPECT_EQ(UpdateIncompleteText(ENGLISH),
+              "Update incomplete: the VORTAN stays in its boot loader – run the update again");
 }
 
 class OnePort final : public PortResolver {
@@ -210,7 +250,7 @@ TEST(Vortan2Update, SimulatedBoxRunsTheNewFirmwareWithItsVersion) {
     Settings S;
     Progrout P(Com, S);
     Com.CreateCom();
-    Com.OpenCom(1, 115200);
+    LinkSession Session(P);
 
     // Firmware of 1000 bytes with a type-7 descriptor naming version 31.
     MemImage Mem;
@@ -221,7 +261,7 @@ TEST(Vortan2Update, SimulatedBoxRunsTheNewFirmwareWithItsVersion) {
 
     P.BootloaderStarten();
     Recorder Rec;
-    Vortan2Update U(Com, Mem, DEUTSCH, Rec);
+    Vortan2Update U(Session, Mem, DEUTSCH, Rec);
     ASSERT_TRUE(U.BL_Online());
     ASSERT_EQ(U.ProgVortan2(), UPDATE_OK);
     ASSERT_TRUE(U.StartApp());

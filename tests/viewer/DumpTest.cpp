@@ -59,14 +59,14 @@ TEST(BoxDumps, TargetFlashFrom200hAndBoxRam) {
     ASSERT_TRUE(B.P.TestProgrammerReady());
     B.Box().Target().Flash()[0x200] = 0x41;
     B.Box().Application().Ram()[0x105] = 0x42;
-    const BoxDump Rom = ShowRom(B.P, 0x200);
+    const BoxDump Rom = ShowRom(*B.Session, 0x200);
     ASSERT_EQ(Rom.Text.Lines.size(), 19u);
     EXPECT_EQ(Rom.Text.Lines[1], "  Adresse   AVR-Daten");
     EXPECT_EQ(Rom.Text.Lines[3].substr(0, 20), "  000200      41 FF ");
     EXPECT_EQ(Rom.Text.Lines[18].substr(0, 14), "  0002F0      ");
 
     int32_t Adr = 0x100;
-    const BoxDump Ram = ShowRam(B.P, Adr);
+    const BoxDump Ram = ShowRam(*B.Session, Adr);
     EXPECT_EQ(Adr, 0x200);
     ASSERT_EQ(Ram.Text.Lines.size(), 19u);
     EXPECT_EQ(Ram.Text.Lines[1], "  Adresse   VORTAN-RAM Daten");
@@ -78,7 +78,7 @@ TEST(BoxDumps, FlashSectorIn1024Lines) {
     SimBox B;
     ASSERT_TRUE(B.P.TestProgrammerReady());
     B.Box().Storage().Sector(3)[0x3FFF] = 0x5A;
-    const BoxDump D = ShowFlash(B.P, 3);
+    const BoxDump D = ShowFlash(*B.Session, 3);
     EXPECT_TRUE(D.Error.empty());
     ASSERT_EQ(D.Text.Lines.size(), 3u + 1024u);
     EXPECT_EQ(D.Text.Lines[1], "  Adresse   VORTAN-Flash Daten");
@@ -92,7 +92,7 @@ TEST(BoxDumps, FlashErrorsKeepOrEndTheText) {
     sim::SimOptions Silent;
     Silent.Faults.SilentAfterBytes = 0;
     SimBox Mute(Silent);
-    const BoxDump None = ShowFlash(Mute.P, 0);
+    const BoxDump None = ShowFlash(*Mute.Session, 0);
     EXPECT_FALSE(None.Replaced);
     EXPECT_EQ(None.Error, "Keine Verbindung zum VORTAN");
 
@@ -100,7 +100,7 @@ TEST(BoxDumps, FlashErrorsKeepOrEndTheText) {
     sim::SimOptions Late;
     Late.Faults.SilentAfterBytes = 1 + 2 + 20;
     SimBox Box(Late);
-    const BoxDump Part = ShowFlash(Box.P, 0);
+    const BoxDump Part = ShowFlash(*Box.Session, 0);
     EXPECT_TRUE(Part.Replaced);
     EXPECT_EQ(Part.Error, "Keine Daten erhalten");
     EXPECT_EQ(Part.Text.Lines.size(), 3u + 10u);

@@ -1,8 +1,7 @@
 #include "dmx/ui/TFProgOverDMX.h"
 
-#include "app/Captions.h"
+#include "ui/Captions.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,20 +25,13 @@ constexpr CaptionText CAPTIONS[] = {
 };
 
 QLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text) {
-    auto* L = new QLabel(QString::fromUtf8(Text), Parent);
-    L->setObjectName(Name);
+    auto* L = Named<QLabel>(Parent, Name);
+    L->setText(QString::fromUtf8(Text));
     return L;
 }
 
-QPushButton* NewButton(QWidget* Parent, const char* Name) {
-    auto* B = new QPushButton(Parent);
-    B->setObjectName(Name);
-    return B;
-}
-
 QProgressBar* NewBar(QWidget* Parent, const char* Name) {
-    auto* B = new QProgressBar(Parent);
-    B->setObjectName(Name);
+    auto* B = Named<QProgressBar>(Parent, Name);
     B->setRange(0, 100);
     B->setValue(0);
     return B;
@@ -53,7 +45,7 @@ QString ShortDmxFileName(const QString& Name) {
 }
 
 TFProgOverDMX::TFProgOverDMX(AppState& State, Dialogs& Dlg, QWidget* Parent)
-    : QDialog(Parent), State(State), Dlg(Dlg) {
+    : RunDialog(Parent), State(State), Dlg(Dlg) {
     setObjectName("FProgOverDMX");
     QFont F(QStringLiteral("Arial"));
     F.setPixelSize(16);
@@ -74,9 +66,9 @@ TFProgOverDMX::TFProgOverDMX(AppState& State, Dialogs& Dlg, QWidget* Parent)
     LInfoTitel = NewLabel(this, "LInfoTitel", "Info :");
     LInfo = NewLabel(this, "LInfo", "");
     LInfo->setAutoFillBackground(true);
-    BtnProgOvDmx = NewButton(this, "BtnProgOvDmx");
-    BtnCancelProgOvDmx = NewButton(this, "BtnCancelProgOvDmx");
-    BtnBeenden = NewButton(this, "BtnBeenden");
+    BtnProgOvDmx = Named<QPushButton>(this, "BtnProgOvDmx");
+    BtnCancelProgOvDmx = Named<QPushButton>(this, "BtnCancelProgOvDmx");
+    BtnBeenden = Named<QPushButton>(this, "BtnBeenden");
 
     auto* Grid = new QGridLayout;
     const auto Row = [&](int R, QLabel* Title, const char* ColonName, QWidget* Value) {
@@ -109,8 +101,20 @@ TFProgOverDMX::TFProgOverDMX(AppState& State, Dialogs& Dlg, QWidget* Parent)
     connect(BtnProgOvDmx, &QPushButton::clicked, this, &TFProgOverDMX::BtnProgOvDmxClick);
     connect(BtnCancelProgOvDmx, &QPushButton::clicked, this, &TFProgOverDMX::BtnCancelProgOvDmxClick);
     connect(BtnBeenden, &QPushButton::clicked, this, &TFProgOverDMX::BtnBeendenClick);
+    Steps = BarProgress(ProgBar, LInfo, &ProgEscFlg);
+    Steps.OnError = [this](const std::string& Text) {
+        LInfo->setText(QString::fromStdString(Text));
+        this->Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Text));
+    };
     SetLanguage(DEUTSCH);
     resize(753, 336);
+}
+
+int TFProgOverDMX::Exec(LinkSession& Session) {
+    Link = &Session;
+    const int Result = exec();
+    Link = nullptr;
+    return Result;
 }
 
 void TFProgOverDMX::SetLanguage(int32_t Lang) {
@@ -137,36 +141,19 @@ void TFProgOverDMX::FormShow() {
 }
 
 void TFProgOverDMX::BtnProgOvDmxClick() {
+    if (Running() || Link == nullptr) return;
+    const Run R(*this);
     BtnProgOvDmx->setEnabled(false);
     BtnCancelProgOvDmx->setEnabled(true);
     ProgEscFlg = false;
     LInfo->setPalette(QPalette());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-
-    UProgOverDmx Run(State.Com, State.Prog, State.Mem, State.Set);
-    LastEnd = Run.Run(CB_VProg->isChecked(), *this);
-
-    QApplication::restoreOverrideCursor();
+    {
+        const BusyCursor Busy;
+        UProgOverDmx Job(*Link, State.Mem, State.Set);
+        LastEnd = Job.Run(CB_VProg->isChecked(), *this);
+    }
     BtnProgOvDmx->setEnabled(true);
     BtnCancelProgOvDmx->setEnabled(false);
-}
-
-void TFProgOverDMX::Status(const std::string& Text, bool IsError) {
-    LInfo->setText(QString::fromStdString(Text));
-    if (IsError) Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Text));
-}
-
-void TFProgOverDMX::Range(int32_t Min, int32_t Max) {
-    ProgBar->setRange(Min, Max);
-}
-
-void TFProgOverDMX::Position(int32_t Pos) {
-    // The last page may reach past the image's end.
-    ProgBar->setValue(std::clamp(Pos, ProgBar->minimum(), ProgBar->maximum()));
-}
-
-void TFProgOverDMX::ProcessEvents() {
-    QCoreApplication::processEvents();
 }
 
 void TFProgOverDMX::BufferLevel(int32_t Percent) {

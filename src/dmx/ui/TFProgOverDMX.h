@@ -2,11 +2,11 @@
 // The window of the fixture programming over DMX: what will be sent, the start and stop
 // buttons, and the progress of the run with the fill level of the box's tunnel buffer.
 
-#include "app/AppState.h"
-#include "app/Dialogs.h"
 #include "dmx/UProgOverDmx.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+#include "ui/WindowKit.h"
 
-#include <QDialog>
 #include <cstdint>
 
 class QCheckBox;
@@ -16,11 +16,14 @@ class QPushButton;
 
 namespace vortan {
 
-class TFProgOverDMX : public QDialog, private DmxProgress {
+class TFProgOverDMX : public RunDialog, private DmxProgress {
     Q_OBJECT
 
   public:
     TFProgOverDMX(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
+
+    // Shows the window modally; its start button works on Link.
+    int Exec(LinkSession& Link);
 
     void SetLanguage(int32_t Lang);
 
@@ -53,11 +56,11 @@ class TFProgOverDMX : public QDialog, private DmxProgress {
     void showEvent(QShowEvent* E) override;
 
   private:
-    void Status(const std::string& Text, bool IsError) override;
-    void Range(int32_t Min, int32_t Max) override;
-    void Position(int32_t Pos) override;
-    void ProcessEvents() override;
-    bool CancelRequested() override { return ProgEscFlg; }
+    void Status(const std::string& Text, bool IsError) override { Steps.Status(Text, IsError); }
+    void Range(int32_t Min, int32_t Max) override { Steps.Range(Min, Max); }
+    void Position(int32_t Pos) override { Steps.Position(Pos); }
+    void ProcessEvents() override { Steps.ProcessEvents(); }
+    bool CancelRequested() override { return Steps.CancelRequested(); }
     void BufferLevel(int32_t Percent) override;
     void ImageLoaded() override;
 
@@ -65,6 +68,8 @@ class TFProgOverDMX : public QDialog, private DmxProgress {
 
     AppState& State;
     Dialogs& Dlg;
+    LinkSession* Link = nullptr;
+    BarProgress Steps{nullptr, nullptr};
 };
 
 // A long file name as the window shows it: its first 10 and last 36 characters.

@@ -45,7 +45,7 @@ TF_FaderPult::TF_FaderPult(AppState& State, QWidget* Parent)
     resize(1068, 591);
 }
 
-void TF_FaderPult::ShowMod() {
+void TF_FaderPult::ShowMod(LinkSession& Session) {
     Desk.LoadDmxImage(State.Folder.File(WORK_SCENE_FILE));
     SE_DmxSA->setValue(State.Set.DmxStart + 1);
     SE_DmxBlOut->setValue(State.Set.BlackoutAdr);
@@ -58,13 +58,15 @@ void TF_FaderPult::ShowMod() {
         TB_Blackout->setChecked(false);
     }
     Desk.OldBlackout = -1;
-    State.Prog.DmxOnOff(true);
+    Link = &Session;
+    Link->Prog.DmxOnOff(true);
     DmxSendTimer->start();
     exec();
+    Link = nullptr;
 }
 
 void TF_FaderPult::Btn_ExitClick() {
-    State.Prog.DmxOnOff(false);
+    Link->Prog.DmxOnOff(false);
     Desk.SaveDmxImage(State.Folder.File(WORK_SCENE_FILE));
     State.Set.BlackoutAdr = SE_DmxBlOut->value();
     State.Set.ToggleAdr1 = SE_DmxAdr1->value();
@@ -108,7 +110,7 @@ void TF_FaderPult::DmxSendTimerTimer() {
         SetFaderPos(B);
         Desk.SC_DmxMirror(true);
     }
-    if (const auto Last = Desk.SendChanged(State.Prog)) {
+    if (const auto Last = Desk.SendChanged(*Link)) {
         LDA->setText(QString::fromStdString(LdaText(Last->Value, Last->Index)));
         ShowFaderVal(DmxStart);
         Desk.SC_DmxMirror(false);

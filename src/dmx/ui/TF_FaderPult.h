@@ -3,7 +3,7 @@
 // toggles, a fade, four quick scenes and the working scene. The desk itself is UFaderPult;
 // this window moves the faders and labels and runs the three timers.
 
-#include "app/AppState.h"
+#include "ui/AppState.h"
 #include "dmx/UFaderPult.h"
 
 #include <QDialog>
@@ -25,7 +25,8 @@ class TF_FaderPult : public QDialog {
     explicit TF_FaderPult(AppState& State, QWidget* Parent = nullptr);
 
     // Opens the console modally; the link must be open and the box identified.
-    void ShowMod();
+    // Shows the console modally; its sends go over Link, which the caller holds throughout.
+    void ShowMod(LinkSession& Link);
     void Btn_ExitClick();
     void GetFaderPos(int32_t DmxBase);
     void SetFaderPos(int32_t DmxBase);
@@ -68,6 +69,7 @@ class TF_FaderPult : public QDialog {
     void SyncToggleTimer(int N);
 
     AppState& State;
+    LinkSession* Link = nullptr;
 };
 
 } // namespace vortan

@@ -1,6 +1,6 @@
 #include "help/ui/HlpPgKab.h"
 
-#include "app/Captions.h"
+#include "ui/Captions.h"
 
 #include <QFrame>
 #include <QGridLayout>

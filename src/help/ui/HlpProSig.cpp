@@ -1,6 +1,6 @@
 #include "help/ui/HlpProSig.h"
 
-#include "app/Captions.h"
+#include "ui/Captions.h"
 
 #include <QFontDatabase>
 #include <QLabel>

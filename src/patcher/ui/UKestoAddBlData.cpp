@@ -1,6 +1,6 @@
 #include "patcher/ui/UKestoAddBlData.h"
 
-#include "app/Captions.h"
+#include "ui/Captions.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
 #include "patcher/BootData.h"

@@ -3,8 +3,8 @@
 // block and fuses) into an application image and saves the image as Intel HEX over its file.
 // German only.
 
-#include "app/AppState.h"
-#include "app/Dialogs.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
 
 #include <QDialog>
 #include <array>

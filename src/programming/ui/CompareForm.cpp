@@ -1,6 +1,5 @@
 #include "programming/ui/CompareForm.h"
 
-#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,32 +8,51 @@
 
 namespace vortan {
 
-void BuildCompareForm(QDialog& W, QLabel*& LInfo, QPushButton*& StartVerify, QProgressBar*& VerifyBar,
-                      QPushButton*& BtnOK) {
-    auto* Bevel1 = new QFrame(&W);
+CompareForm::CompareForm(AppState& State, const char* Name, QWidget* Parent)
+    : RunDialog(Parent), State(State) {
+    setObjectName(Name);
+    auto* Bevel1 = new QFrame(this);
     Bevel1->setObjectName("Bevel1");
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    LInfo = new QLabel(Bevel1);
-    LInfo->setObjectName("LInfo");
+    LInfo = Named<QLabel>(Bevel1, "LInfo");
     LInfo->setAlignment(Qt::AlignCenter);
     LInfo->setMinimumWidth(360);
-    StartVerify = new QPushButton(Bevel1);
-    StartVerify->setObjectName("StartVerify");
+    StartVerify = Named<QPushButton>(Bevel1, "StartVerify");
     StartVerify->setAutoDefault(false);
-    VerifyBar = new QProgressBar(Bevel1);
-    VerifyBar->setObjectName("VerifyBar");
+    VerifyBar = Named<QProgressBar>(Bevel1, "VerifyBar");
     VerifyBar->setRange(0, 100);
     auto* FrameBox = new QVBoxLayout(Bevel1);
     FrameBox->addWidget(LInfo);
     FrameBox->addWidget(StartVerify, 0, Qt::AlignHCenter);
     FrameBox->addWidget(VerifyBar);
-    BtnOK = new QPushButton(QStringLiteral("OK"), &W);
-    BtnOK->setObjectName("BtnOK");
+    BtnOK = Named<QPushButton>(this, "BtnOK");
+    BtnOK->setText(QStringLiteral("OK"));
     BtnOK->setAutoDefault(false);
-    QObject::connect(BtnOK, &QPushButton::clicked, &W, &QDialog::accept);
-    auto* Box = new QVBoxLayout(&W);
+    connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(StartVerify, &QPushButton::clicked, this, &CompareForm::StartClick);
+    auto* Box = new QVBoxLayout(this);
     Box->addWidget(Bevel1);
     Box->addWidget(BtnOK, 0, Qt::AlignHCenter);
+}
+
+int CompareForm::Exec(LinkSession& Session) {
+    Link = &Session;
+    const int Result = exec();
+    Link = nullptr;
+    return Result;
+}
+
+void CompareForm::StartClick() {
+    if (Running() || Link == nullptr) return;
+    if (const std::string Refusal = UnknownPartRefusal(State.Set); !Refusal.empty()) {
+        InfoRedBack(LInfo);
+        LInfo->setText(QString::fromStdString(Refusal));
+        return;
+    }
+    const Run R(*this);
+    BarProgress P(VerifyBar, LInfo);
+    AvrJob J(*Link, State.Mem, State.Set, State.Folder);
+    Start(J, P);
 }
 
 } // namespace vortan

@@ -1,7 +1,10 @@
 #pragma once
 // The main menu's device commands: port choice, connection test, and the "Prog./Lesen" menu
-// with erase, program, compare, lock bits and read back. Each opens the link, identifies the
-// box, does its work directly or through its window, and closes the link again.
+// with erase, program, compare, lock bits and read back. Each runs in the frame of a box
+// command and does its work directly or through its window.
+
+#include "programming/Prog.h"
+#include "programming/TargetCommands.h"
 
 #include <QObject>
 #include <cstdint>
@@ -10,22 +13,17 @@ class QAction;
 
 namespace vortan {
 
-class TFMain;
+class Shell;
 class TProgAvr;
 class TVerifyAvr;
 class TFReadAvr;
-
-// Lock value of the menu command; a programming run writes its own.
-inline constexpr int32_t MENU_LOCK_BITS = 0xE0;
-// Program and compare need at least this many addresses in the image.
-inline constexpr int32_t MIN_DATA_ADR = 10;
 
 class DeviceCommands : public QObject {
     Q_OBJECT
 
   public:
     // Hangs its items into the main window's menus.
-    DeviceCommands(TFMain& Main, TVerifyAvr& VerifyAvr, TProgAvr& ProgAvr, TFReadAvr& FReadAvr);
+    DeviceCommands(Shell& Sh, TVerifyAvr& VerifyAvr, TProgAvr& ProgAvr, TFReadAvr& FReadAvr);
 
     void SetComPrt(int32_t Nr);
     void Verbindungprfen1Click();
@@ -43,13 +41,11 @@ class DeviceCommands : public QObject {
     QAction* Einlesen1 = nullptr;
 
   private:
-    void NoConnection();
     // The no-data box when the image holds fewer than MIN_DATA_ADR addresses.
     bool RefuseEmptyImage();
-    void Open();
-    void Close();
+    void Inform(const char* German);
 
-    TFMain& Main;
+    Shell& Sh;
     TVerifyAvr& VerifyAvr;
     TProgAvr& ProgAvr;
     TFReadAvr& FReadAvr;

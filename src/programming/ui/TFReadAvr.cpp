@@ -1,8 +1,6 @@
 #include "programming/ui/TFReadAvr.h"
 
 #include "programming/UReadAvr.h"
-#include "programming/ui/CompareForm.h"
-#include "programming/ui/InfoLine.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -10,20 +8,15 @@
 
 namespace vortan {
 
-TFReadAvr::TFReadAvr(AppState& State, QWidget* Parent) : QDialog(Parent), State(State) {
-    setObjectName("FReadAvr");
+TFReadAvr::TFReadAvr(AppState& State, QWidget* Parent) : CompareForm(State, "FReadAvr", Parent) {
     setWindowTitle(QStringLiteral("AVR  zuruecklesen"));
-    BuildCompareForm(*this, LInfo, StartVerify, VerifyBar, BtnOK);
     LInfo->setText(QStringLiteral("Noch nicht eingelesen !!"));
     StartVerify->setText(QStringLiteral("Einlesen"));
-    connect(StartVerify, &QPushButton::clicked, this, &TFReadAvr::StartVerifyClick);
 }
 
-void TFReadAvr::StartVerifyClick() {
+void TFReadAvr::Start(AvrJob& J, Progress& P) {
     InfoPlain(LInfo);
     LInfo->setText(QStringLiteral("Einlesen läuft ...."));
-    BarProgress P(VerifyBar, LInfo);
-    AvrJob J = JobOf(State);
     const int32_t Missing = ReadAvr(J, P);
     if (Missing < 0) {
         LInfo->setText(QStringLiteral("Alle Daten in Puffer eingelesen !!!"));

@@ -1,31 +1,18 @@
 #pragma once
 // Reads the target's flash into the image.
 
-#include "app/AppState.h"
-
-#include <QDialog>
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "programming/ui/CompareForm.h"
 
 namespace vortan {
 
-class TFReadAvr : public QDialog {
+class TFReadAvr : public CompareForm {
     Q_OBJECT
 
   public:
     TFReadAvr(AppState& State, QWidget* Parent = nullptr);
 
-    void StartVerifyClick();
-
-    QLabel* LInfo = nullptr;
-    QPushButton* StartVerify = nullptr;
-    QProgressBar* VerifyBar = nullptr;
-    QPushButton* BtnOK = nullptr;
-
-  private:
-    AppState& State;
+  protected:
+    void Start(AvrJob& J, Progress& P) override;
 };
 
 } // namespace vortan

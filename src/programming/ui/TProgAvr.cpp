@@ -1,12 +1,10 @@
 #include "programming/ui/TProgAvr.h"
 
-#include "app/Captions.h"
 #include "config/Catalogue.h"
 #include "programming/Prog.h"
 #include "programming/ProgTexts.h"
-#include "programming/ui/InfoLine.h"
+#include "ui/Captions.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,24 +36,16 @@ constexpr CaptionText CAPTIONS[] = {
 };
 
 QCheckBox* Check(QWidget* Parent, const char* Name, bool Ticked) {
-    auto* C = new QCheckBox(Parent);
-    C->setObjectName(Name);
+    auto* C = Named<QCheckBox>(Parent, Name);
     C->setChecked(Ticked);
     return C;
 }
 
 QPushButton* Button(QWidget* Parent, const char* Name) {
-    auto* B = new QPushButton(Parent);
-    B->setObjectName(Name);
+    auto* B = Named<QPushButton>(Parent, Name);
     B->setAutoDefault(false);
     return B;
 }
-
-// The hourglass while the box works.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -65,10 +55,18 @@ QString ShortProgFileName(const QString& Name) {
 }
 
 TProgAvr::TProgAvr(AppState& State, Dialogs& Dlg, QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), State(State), Dlg(Dlg) {
+    : RunDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), State(State), Dlg(Dlg) {
     setObjectName("ProgAvr");
     BuildForm();
+    Steps = BarProgress(ProgBar, LInfo, &ProgEsc);
     SetLanguage(DEUTSCH);
+}
+
+int TProgAvr::Exec(LinkSession& Session) {
+    Link = &Session;
+    const int Result = exec();
+    Link = nullptr;
+    return Result;
 }
 
 QLabel* TProgAvr::AddRow(const char* CaptionName, const char* ValueName, int Row) {
@@ -126,9 +124,7 @@ void TProgAvr::BuildForm() {
     connect(BtnProgCancel, &QPushButton::clicked, this, &TProgAvr::BtnProgCancelClick);
     connect(BtnRes, &QPushButton::clicked, this, &TProgAvr::BtnResClick);
     connect(BtnResetOn, &QPushButton::clicked, this, &TProgAvr::BtnResetOnClick);
-    connect(BtnBeenden, &QPushButton::clicked, this, [this] {
-        if (!Running) accept();
-    });
+    connect(BtnBeenden, &QPushButton::clicked, this, &QDialog::accept);
     setMinimumWidth(560);
 }
 
@@ -161,53 +157,35 @@ void TProgAvr::ShowAvrData() {
 }
 
 void TProgAvr::BtnProgAvrClick() {
+    if (Running() || Link == nullptr) return;
+    const Run R(*this);
     BtnProgAvr->setEnabled(false);
-    Running = true;
     ProgEsc = false;
     InfoPlain(LInfo);
     {
-        BusyCursor Busy;
-        AvrJob J = JobOf(State);
+        const BusyCursor Busy;
+        AvrJob J(*Link, State.Mem, State.Set, State.Folder);
         const ProgChoices C{CBReloadFile->isChecked(), ChErase->isChecked(), ChVerify->isChecked(),
                             ChSetLock->isChecked(), ChReset->isChecked()};
         RunProgAvr(J, C, *this);
     }
-    Running = false;
     BtnProgAvr->setEnabled(true);
 }
 
-void TProgAvr::reject() {
-    if (!Running) QDialog::reject();
-}
-
 void TProgAvr::BtnResClick() {
-    if (Running) return;
-    AvrJob J = JobOf(State);
-    BusyCursor Busy;
+    if (Running() || Link == nullptr) return;
+    AvrJob J(*Link, State.Mem, State.Set, State.Folder);
+    const BusyCursor Busy;
     if (ResetPulse(J)) LInfo->setText(QStringLiteral("AVR --> Reset Puls !!!"));
 }
 
 void TProgAvr::BtnResetOnClick() {
-    if (Running) return;
-    AvrJob J = JobOf(State);
-    BusyCursor Busy;
+    if (Running() || Link == nullptr) return;
+    AvrJob J(*Link, State.Mem, State.Set, State.Folder);
+    const BusyCursor Busy;
     if (StopTarget(J)) LInfo->setText(QStringLiteral("AVR --> gestoppt !!!"));
 }
 
-void TProgAvr::Status(const std::string& Text, bool IsError) {
-    if (IsError) InfoRedText(LInfo);
-    LInfo->setText(QString::fromStdString(Text));
-}
-
-void TProgAvr::Range(int32_t Min, int32_t Max) {
-    ProgBar->setRange(Min, std::max(Min, Max));
-}
-void TProgAvr::Position(int32_t Pos) {
-    SetBar(ProgBar, Pos);
-}
-void TProgAvr::ProcessEvents() {
-    QCoreApplication::processEvents();
-}
 void TProgAvr::ShowCancel(bool Visible) {
     BtnProgCancel->setVisible(Visible);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The programming window: target data, the run's choices, progress and outcome.
 
-#include "app/AppState.h"
-#include "app/Dialogs.h"
 #include "programming/AvrJob.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+#include "ui/WindowKit.h"
 
-#include <QDialog>
 #include <cstdint>
 
 class QCheckBox;
@@ -15,11 +15,14 @@ class QPushButton;
 
 namespace vortan {
 
-class TProgAvr : public QDialog, private ProgView {
+class TProgAvr : public RunDialog, private ProgView {
     Q_OBJECT
 
   public:
     TProgAvr(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
+
+    // Shows the window modally; its buttons work on Link.
+    int Exec(LinkSession& Link);
 
     void SetLanguage(int32_t Lang);
     void ShowAvrData() override;
@@ -51,30 +54,27 @@ class TProgAvr : public QDialog, private ProgView {
     // Set by the cancel button, read by the running write.
     bool ProgEsc = false;
 
-    // While a run is going, the other buttons and Escape do nothing: they would cut the
-    // link or close the window under it.
-    bool Running = false;
-
   protected:
     void showEvent(QShowEvent* E) override;
-    void reject() override;
 
   private:
     void BuildForm();
     QLabel* AddRow(const char* CaptionName, const char* ValueName, int Row);
 
     // The run's view of this window.
-    void Status(const std::string& Text, bool IsError) override;
-    void Range(int32_t Min, int32_t Max) override;
-    void Position(int32_t Pos) override;
-    void ProcessEvents() override;
-    bool CancelRequested() override { return ProgEsc; }
+    void Status(const std::string& Text, bool IsError) override { Steps.Status(Text, IsError); }
+    void Range(int32_t Min, int32_t Max) override { Steps.Range(Min, Max); }
+    void Position(int32_t Pos) override { Steps.Position(Pos); }
+    void ProcessEvents() override { Steps.ProcessEvents(); }
+    bool CancelRequested() override { return Steps.CancelRequested(); }
     void ShowCancel(bool Visible) override;
     void ErrorBox(const std::string& Text) override;
     void LoadFailed(const std::string& Msg) override;
 
     AppState& State;
     Dialogs& Dlg;
+    LinkSession* Link = nullptr;
+    BarProgress Steps{nullptr, nullptr};
 };
 
 // A file name that fits the window: longer than 30 characters, its first 10, "..\..",

@@ -1,8 +1,6 @@
 #include "programming/ui/TVerifyAvr.h"
 
 #include "programming/Verify.h"
-#include "programming/ui/CompareForm.h"
-#include "programming/ui/InfoLine.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -10,13 +8,10 @@
 
 namespace vortan {
 
-TVerifyAvr::TVerifyAvr(AppState& State, QWidget* Parent) : QDialog(Parent), State(State) {
-    setObjectName("VerifyAvr");
+TVerifyAvr::TVerifyAvr(AppState& State, QWidget* Parent) : CompareForm(State, "VerifyAvr", Parent) {
     setWindowTitle(QStringLiteral("AVR mit Puffer vergleichen"));
-    BuildCompareForm(*this, LInfo, StartVerify, VerifyBar, BtnOK);
     LInfo->setText(QStringLiteral("Noch nicht geprueft !!"));
     StartVerify->setText(QStringLiteral("Pruefen"));
-    connect(StartVerify, &QPushButton::clicked, this, &TVerifyAvr::StartVerifyClick);
 }
 
 void TVerifyAvr::showEvent(QShowEvent* E) {
@@ -29,12 +24,10 @@ void TVerifyAvr::showEvent(QShowEvent* E) {
     QDialog::showEvent(E);
 }
 
-void TVerifyAvr::StartVerifyClick() {
+void TVerifyAvr::Start(AvrJob& J, Progress& P) {
     const bool En = State.Set.Language == ENGLISH;
     InfoPlain(LInfo);
     LInfo->setText(QStringLiteral("Test  ...."));
-    BarProgress P(VerifyBar, LInfo);
-    AvrJob J = JobOf(State);
     if (VerifyAvr(J, P)) {
         LInfo->setText(En ? QStringLiteral("Data and buffer are equal !!!")
                           : QStringLiteral("Daten stimmen mit Puffer ueberein !!!"));

@@ -1,35 +1,19 @@
 #pragma once
 // Compares the target's flash with the image.
 
-#include "app/AppState.h"
-
-#include <QDialog>
-#include <cstdint>
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "programming/ui/CompareForm.h"
 
 namespace vortan {
 
-class TVerifyAvr : public QDialog {
+class TVerifyAvr : public CompareForm {
     Q_OBJECT
 
   public:
     TVerifyAvr(AppState& State, QWidget* Parent = nullptr);
 
-    void StartVerifyClick();
-
-    QLabel* LInfo = nullptr;
-    QPushButton* StartVerify = nullptr;
-    QProgressBar* VerifyBar = nullptr;
-    QPushButton* BtnOK = nullptr;
-
   protected:
     void showEvent(QShowEvent* E) override;
-
-  private:
-    AppState& State;
+    void Start(AvrJob& J, Progress& P) override;
 };
 
 } // namespace vortan

@@ -1,7 +1,7 @@
 #include "storage/ui/TFFlashSave.h"
 
-#include "app/Captions.h"
 #include "storage/FlSave.h"
+#include "ui/Captions.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -31,9 +31,10 @@ QLabel* BoldLabel(QWidget* Parent, const char* Name) {
 } // namespace
 
 TFFlashSave::TFFlashSave(AppState& State, Dialogs& Dlg, QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), State(State), Dlg(Dlg) {
+    : RunDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Steps(nullptr, nullptr),
+      State(State), Dlg(Dlg) {
     setObjectName("FFlashSave");
-    setModal(false);
+    setModal(true);
     setFixedSize(675, 180);
 
     Bevel1 = new QFrame(this);
@@ -59,6 +60,10 @@ TFFlashSave::TFFlashSave(AppState& State, Dialogs& Dlg, QWidget* Parent)
     Lay->addWidget(Bevel1);
     Lay->addWidget(LStatus);
     Lay->addWidget(BtnAbbrechen, 0, Qt::AlignHCenter);
+    Steps = BarProgress(SendBar, LStatus, &AbbruchFlg);
+    Steps.OnError = [this](const std::string& Text) {
+        this->Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Text));
+    };
     // Until the end of the first transfer the window shows its German design texts.
     SetCaptions(*this, CAPTIONS, DEUTSCH);
 }
@@ -72,6 +77,7 @@ QString TFFlashSave::LKorr(const std::string& S) const {
 }
 
 void TFFlashSave::Start(const std::string& Title, const std::string& Step) {
+    Current = std::make_unique<Run>(*this);
     AbbruchFlg = false;
     SendBar->setValue(0);
     LDiP->setText(LKorr(Title));
@@ -79,49 +85,22 @@ void TFFlashSave::Start(const std::string& Title, const std::string& Step) {
     if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
     show();
     BtnAbbrechen->setFocus();
-    ProcessEvents();
+    Steps.ProcessEvents();
 }
 
-bool TFFlashSave::SendDataInFlash(int32_t FlNr) {
-    int32_t PB = 1;
-    if (State.Mem.MemStopAdr <= 5) {
-        Dlg.Message(this, MsgIcon::Error, LKorr("Keine Daten im Speicher --> Datei öffnen"));
-        return false;
-    }
-    Start("Daten in Programmer übertragen", "---");
-    const bool Result = State.Set.ProgrTyp == VORTAN_ID &&
-                        SendVortan({State.Com, State.Prog}, State.Mem, State.Set, FlNr, *this, PB);
+void TFFlashSave::Finish() {
+    Current.reset();
     hide();
-    return Result;
 }
 
-void TFFlashSave::EraseDataInFlash() {
+void TFFlashSave::EraseDataInFlash(LinkSession& Link) {
     if (State.Set.ProgrTyp != VORTAN_ID) {
         Dlg.Message(this, MsgIcon::Error, LKorr("Funktion nur für Vortan"));
         return;
     }
     Start("Vortan-Speicher loeschen", "Erase ....");
-    EraseAllSlots({State.Com, State.Prog}, *this);
-    hide();
-}
-
-void TFFlashSave::Status(const std::string& Text, bool IsError) {
-    if (IsError)
-        Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Text));
-    else
-        LStatus->setText(QString::fromStdString(Text));
-}
-
-void TFFlashSave::Range(int32_t Min, int32_t Max) {
-    SendBar->setRange(Min, Max);
-}
-
-void TFFlashSave::Position(int32_t Pos) {
-    SendBar->setValue(Pos);
-}
-
-void TFFlashSave::ProcessEvents() {
-    QCoreApplication::processEvents();
+    EraseAllSlots(Link, Steps, State.Set.Language);
+    Finish();
 }
 
 } // namespace vortan

@@ -1,12 +1,13 @@
 #pragma once
-// The progress window of the slot transfer and of the erase of all slots: not modal, no close
-// box, a Cancel button whose request the running loop picks up between steps.
+// The progress window of the slot transfer and of the erase of all slots: no close box, a
+// Cancel button whose request the running loop picks up between steps. It is modal while it
+// shows, so nothing else in the application reacts during a run.
 
-#include "app/AppState.h"
-#include "app/Dialogs.h"
-#include "protocol/Progress.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+#include "ui/WindowKit.h"
 
-#include <QDialog>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -15,7 +16,9 @@ class QPushButton;
 
 namespace vortan {
 
-class TFFlashSave : public QDialog, public Progress {
+class LinkSession;
+
+class TFFlashSave : public RunDialog {
     Q_OBJECT
 
   public:
@@ -23,17 +26,11 @@ class TFFlashSave : public QDialog, public Progress {
 
     void SetLanguage(int32_t Lang);
     void BtnAbbrechenClick() { AbbruchFlg = true; }
-    // Shows the window, writes the image into slot FlNr (1..16), hides the window; true when
-    // the box's check of the slot passed.
-    bool SendDataInFlash(int32_t FlNr);
-    void EraseDataInFlash();
-
-    // Progress of the running operation.
-    void Status(const std::string& Text, bool IsError) override;
-    void Range(int32_t Min, int32_t Max) override;
-    void Position(int32_t Pos) override;
-    void ProcessEvents() override;
-    bool CancelRequested() override { return AbbruchFlg; }
+    // Shows the window with its (German) title and first step, for one run.
+    void Start(const std::string& Title, const std::string& Step);
+    void Finish();
+    // Erases all 16 slots on Link with the window showing.
+    void EraseDataInFlash(LinkSession& Link);
 
     bool AbbruchFlg = false;
     QFrame* Bevel1 = nullptr;
@@ -41,6 +38,8 @@ class TFFlashSave : public QDialog, public Progress {
     QProgressBar* SendBar = nullptr;
     QLabel* LStatus = nullptr;
     QPushButton* BtnAbbrechen = nullptr;
+    // The running operation's progress: steps, bar, Cancel; errors in a message box.
+    BarProgress Steps;
 
   public slots:
     // Escape does not close the window: only Cancel stops the operation.
@@ -48,10 +47,11 @@ class TFFlashSave : public QDialog, public Progress {
 
   private:
     QString LKorr(const std::string& S) const;
-    void Start(const std::string& Title, const std::string& Step);
 
     AppState& State;
     Dialogs& Dlg;
+    // The run between Start and Finish.
+    std::unique_ptr<Run> Current;
 };
 
 } // namespace vortan

@@ -2,7 +2,6 @@
 
 #include "update/UVortan2Update.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -10,20 +9,18 @@
 namespace vortan {
 
 TFVortan2Update::TFVortan2Update(AppState& State, Dialogs& Dlg, QWidget* Parent)
-    : QDialog(Parent), State(State), Dlg(Dlg) {
+    : RunDialog(Parent), State(State), Dlg(Dlg) {
     setObjectName("FVortan2Update");
     setWindowTitle(QStringLiteral("Vortan  UpDate - Info"));
-    setModal(false);
+    setModal(true);
 
-    L_Info = new QLabel(this);
-    L_Info->setObjectName("L_Info");
+    L_Info = Named<QLabel>(this, "L_Info");
     L_Info->setAlignment(Qt::AlignCenter);
     QFont F = L_Info->font();
     F.setBold(true);
     L_Info->setFont(F);
 
-    PB_Prog = new QProgressBar(this);
-    PB_Prog->setObjectName("PB_Prog");
+    PB_Prog = Named<QProgressBar>(this, "PB_Prog");
     PB_Prog->setTextVisible(false);
     PB_Prog->hide();
 
@@ -31,35 +28,26 @@ TFVortan2Update::TFVortan2Update(AppState& State, Dialogs& Dlg, QWidget* Parent)
     Box->addWidget(L_Info);
     Box->addWidget(PB_Prog);
     setFixedSize(538, 103);
+    Steps = BarProgress(PB_Prog, L_Info);
+    // The window has no error colour: a failed step shows as any other.
+    Steps.OnError = [this](const std::string& Text) { L_Info->setText(QString::fromStdString(Text)); };
 }
 
-void TFVortan2Update::ProgAvrOverBL() {
+int32_t TFVortan2Update::ProgAvrOverBL(const std::function<int32_t()>& Write) {
+    const Run R(*this);
     PB_Prog->hide();
     show();
-    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
-    Vortan2Update Upd(State.Com, State.Mem, State.Set.Language, *this);
-    PrgStatus = Upd.ProgVortan2();
+    PrgStatus = Write();
     if (PrgStatus > 0)
         Dlg.Message(this, MsgIcon::None,
                     QString::fromStdString(UpdateResultText(PrgStatus, State.Set.Language)));
     hide();
-}
-
-void TFVortan2Update::Status(const std::string& Text, bool) {
-    L_Info->setText(QString::fromStdString(Text));
+    return PrgStatus;
 }
 
 void TFVortan2Update::Range(int32_t Min, int32_t Max) {
-    PB_Prog->setRange(Min, Max);
+    Steps.Range(Min, Max);
     PB_Prog->show();
-}
-
-void TFVortan2Update::Position(int32_t Pos) {
-    PB_Prog->setValue(std::min(Pos, PB_Prog->maximum()));
-}
-
-void TFVortan2Update::ProcessEvents() {
-    QCoreApplication::processEvents();
 }
 
 } // namespace vortan

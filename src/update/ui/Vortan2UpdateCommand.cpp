@@ -1,60 +1,76 @@
 #include "update/ui/Vortan2UpdateCommand.h"
 
-#include "app/TFMain.h"
 #include "formats/RWFiles.h"
-#include "update/UVortan2Update.h"
+#include "ui/BoxCommand.h"
+#include "ui/Shell.h"
+#include "update/BoxUpdate.h"
 #include "update/ui/TFVortan2Update.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 
 namespace vortan {
 namespace {
 
 const QString ALL_FILES = QStringLiteral("All Files (*)");
 
-void ErrorToUser(TFMain& Main, const QString& Text) {
-    Main.Dlg.Message(&Main, MsgIcon::Error, Text);
-    Main.StatusMsg->setText(Text);
+void ErrorToUser(Shell& Sh, const QString& Text) {
+    Sh.Dlg().Message(Sh.Window(), MsgIcon::Error, Text);
+    Sh.SetStatus(Text);
 }
 
-// Steps after the bootloader answered: choose, load and write the firmware.
-void UpdateFromFile(TFMain& Main, TFVortan2Update& Win) {
-    AppState& A = Main.State;
-    const auto Path = Main.Dlg.OpenFileName(&Main, QString::fromStdString(A.Set.AktFilePath), ALL_FILES);
-    if (!Path) return;
-    const std::string Error = LoadFile(A.Mem, Path->toStdString(), IntStHex, A.Set.Language);
-    if (!Error.empty()) {
-        ErrorToUser(Main, QString::fromStdString(Error));
-        return;
+// The menu command's side of the update: the file dialog, the status line and the update window.
+class MenuUpdate final : public BoxUpdateView {
+  public:
+    MenuUpdate(Shell& Sh, TFVortan2Update& Win) : Sh(Sh), Win(Win) {}
+    Progress& Steps() override { return Win; }
+    bool LoadFirmware() override {
+        AppState& A = Sh.State();
+        const auto Path =
+            Sh.Dlg().OpenFileName(Sh.Window(), QString::fromStdString(A.Set.AktFilePath), ALL_FILES);
+        if (!Path) return false;
+        const std::string Error = LoadFile(A.Mem, Path->toStdString(), IntStHex, A.Set.Language);
+        if (!Error.empty()) {
+            ErrorToUser(Sh, QString::fromStdString(Error));
+            return false;
+        }
+        Sh.SetStatus(QStringLiteral("Update  VORTAN ....."));
+        QCoreApplication::processEvents();
+        return true;
     }
-    Main.StatusMsg->setText(QStringLiteral("Update  VORTAN ....."));
-    QCoreApplication::processEvents();
-    Win.ProgAvrOverBL();
-    Main.StatusMsg->setText(Win.PrgStatus == UPDATE_OK ? QStringLiteral("Update OK !")
-                                                       : QStringLiteral("Update  Error !!!"));
-    QCoreApplication::processEvents();
+    int32_t AroundWrite(const std::function<int32_t()>& Write) override {
+        const int32_t Code = Win.ProgAvrOverBL(Write);
+        Sh.SetStatus(Code == UPDATE_OK ? QStringLiteral("Update OK !") : QStringLiteral("Update  Error !!!"));
+        QCoreApplication::processEvents();
+        return Code;
+    }
+
+  private:
+    Shell& Sh;
+    TFVortan2Update& Win;
+};
+
+void MI_Vortan2UpdateClick(Shell& Sh, TFVortan2Update& Win, LinkSession& Link) {
+    AppState& A = Sh.State();
+    MenuUpdate View(Sh, Win);
+    const BoxUpdateResult R = RunBoxUpdate(Link, A.Mem, A.Set, View);
+    if (!R.BootloaderOnline) {
+        ErrorToUser(Sh, Sh.LKorr("Bootloader konnte nicht gestartet werden !!!"));
+        Sh.Dlg().Message(Sh.Window(), MsgIcon::Information,
+                         Sh.LKorr("ON-Taste waehrend UPDATE gedrueckt halten"));
+    } else if (R.End == UpdateEnd::AppRefused) {
+        ErrorToUser(Sh, Sh.LKorr("VORTAN konnte nicht gestartet werden !!!"));
+    } else if (R.End == UpdateEnd::StaysInBootloader) {
+        ErrorToUser(Sh, QString::fromStdString(UpdateIncompleteText(A.Set.Language)));
+    }
 }
 
 } // namespace
 
-void MI_Vortan2UpdateClick(TFMain& Main, TFVortan2Update& Win) {
-    AppState& A = Main.State;
-    A.Com.OpenCom(A.Set.AktPort, A.Set.Baud);
-    if (A.Prog.TestProgrammerReady()) A.Prog.InitProgMode();
-    A.Prog.BootloaderStarten();
-    Vortan2Update Upd(A.Com, A.Mem, A.Set.Language, Win);
-    if (!Upd.BL_Online()) {
-        ErrorToUser(Main, Main.LKorr("Bootloader konnte nicht gestartet werden !!!"));
-        Main.Dlg.Message(&Main, MsgIcon::Information,
-                         Main.LKorr("ON-Taste waehrend UPDATE gedrueckt halten"));
-    } else {
-        UpdateFromFile(Main, Win);
-        A.Com.OpenCom(A.Set.AktPort, A.Set.Baud);
-        if (!Upd.StartApp()) ErrorToUser(Main, Main.LKorr("VORTAN konnte nicht gestartet werden !!!"));
-    }
-    A.Com.CloseCom();
-    Main.RefreshInfo();
+void InstallVortan2Update(Shell& Sh, TFVortan2Update& Win) {
+    Sh.AddMenuItem({"MenuItem2", "MI_Vortan2Update", "VORTAN  update", "VORTAN  update"}, [&Sh, &Win] {
+        RunBoxCommand(Sh, [&](LinkSession& Link) { MI_Vortan2UpdateClick(Sh, Win, Link); },
+                      {LinkSession::Identify::No, {}});
+    });
 }
 
 } // namespace vortan

@@ -4,9 +4,9 @@
 
 namespace vortan {
 
-class TFMain;
+class Shell;
 class TFVortan2Update;
 
-void MI_Vortan2UpdateClick(TFMain& Main, TFVortan2Update& Win);
+void InstallVortan2Update(Shell& Sh, TFVortan2Update& Win);
 
 } // namespace vortan

@@ -1,9 +1,10 @@
 #include "viewer/ui/TShowRom.h"
 
+#include "ui/BoxCommand.h"
+#include "ui/Shell.h"
 #include "viewer/ShRom.h"
 #include "viewer/ui/DumpView.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,14 +17,14 @@ namespace vortan {
 namespace {
 
 QRadioButton* Radio(QWidget* Parent, const char* Name, const char* Caption) {
-    auto* R = new QRadioButton(QString::fromUtf8(Caption), Parent);
-    R->setObjectName(Name);
+    auto* R = Named<QRadioButton>(Parent, Name);
+    R->setText(QString::fromUtf8(Caption));
     return R;
 }
 
 } // namespace
 
-TShowRom::TShowRom(AppState& State, Dialogs& Dlg, QWidget* Parent) : QDialog(Parent), State(State), Dlg(Dlg) {
+TShowRom::TShowRom(Shell& Sh, QWidget* Parent) : RunDialog(Parent), Sh(Sh) {
     setObjectName("ShowRom");
     setWindowTitle(QStringLiteral("HEX-Dump"));
     setModal(true);
@@ -81,54 +82,56 @@ void TShowRom::RBChange() {
 }
 
 void TShowRom::Btn_EinlesenClick() {
+    if (Running()) return;
     ADR = RB3->isChecked() ? SE_ADR->value() : SE_ADR->value() * 256;
     if (RB4->isChecked()) {
-        ShowData();
+        ShowData(nullptr);
         return;
     }
-    State.Com.OpenCom(State.Set.AktPort, State.Set.Baud);
-    if (State.Prog.TestProgrammerReady())
-        ShowData();
-    else
-        Error("Programmer nicht erkannt");
-    State.Com.CloseCom();
+    const Run R(*this);
+    RunBoxCommand(Sh, [this](LinkSession& Link) { ShowData(&Link); },
+                  {LinkSession::Identify::Yes, [this] { Error("Programmer nicht erkannt"); }});
 }
 
-void TShowRom::ShowData() {
-    if (RB1->isChecked())
-        ShowRom();
-    else if (RB2->isChecked())
-        ShowRam();
-    else if (RB3->isChecked())
-        ShowFlash();
-    else
+void TShowRom::ShowData(LinkSession* Link) {
+    if (RB4->isChecked() || Link == nullptr)
         ShowFileData();
+    else if (RB1->isChecked())
+        ShowRom(*Link);
+    else if (RB2->isChecked())
+        ShowRam(*Link);
+    else
+        ShowFlash(*Link);
 }
 
 void TShowRom::Error(const char* Text) {
-    Dlg.Message(this, MsgIcon::Error, QString::fromUtf8(Text));
+    Sh.Dlg().Message(this, MsgIcon::Error, QString::fromUtf8(Text));
 }
 
-void TShowRom::ShowRom() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    BoxDump D = vortan::ShowRom(State.Prog, ADR);
+void TShowRom::ShowRom(LinkSession& Link) {
+    BoxDump D;
+    {
+        const BusyCursor Busy;
+        D = vortan::ShowRom(Link, ADR);
+        RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
+    }
+    if (!D.Error.empty()) Error(D.Error.c_str());
+}
+
+void TShowRom::ShowRam(LinkSession& Link) {
+    BoxDump D = vortan::ShowRam(Link, ADR);
     RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
-    QApplication::restoreOverrideCursor();
+    if (!D.Error.empty()) Error(D.Error.c_str());
 }
 
-void TShowRom::ShowRam() {
-    BoxDump D = vortan::ShowRam(State.Prog, ADR);
-    RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
-}
-
-void TShowRom::ShowFlash() {
-    BoxDump D = vortan::ShowFlash(State.Prog, ADR);
+void TShowRom::ShowFlash(LinkSession& Link) {
+    BoxDump D = vortan::ShowFlash(Link, ADR);
     if (D.Replaced) RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
     if (!D.Error.empty()) Error(D.Error.c_str());
 }
 
 void TShowRom::ShowFileData() {
-    RomWin->SetText(std::make_unique<FileDump>(State.Mem, ADR));
+    RomWin->SetText(std::make_unique<FileDump>(Sh.State().Mem, ADR));
 }
 
 } // namespace vortan

@@ -2,10 +2,9 @@
 // The hex-dump viewer: target flash, box RAM, a sector of the box's storage or the loaded
 // image, 16 bytes a line. German only; it reads and never changes a source.
 
-#include "app/AppState.h"
-#include "app/Dialogs.h"
+#include "ui/WindowKit.h"
 
-#include <QDialog>
+#include <cstdint>
 
 class QLabel;
 class QPushButton;
@@ -15,16 +14,18 @@ class QSpinBox;
 namespace vortan {
 
 class DumpView;
+class LinkSession;
+class Shell;
 
-class TShowRom : public QDialog {
+class TShowRom : public RunDialog {
     Q_OBJECT
 
   public:
-    TShowRom(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
+    TShowRom(Shell& Sh, QWidget* Parent = nullptr);
 
     void FormActivate();
     void Btn_EinlesenClick();
-    void ShowData();
+    void ShowData(LinkSession* Link);
 
     int32_t ADR = 0;
     DumpView* RomWin = nullptr;
@@ -42,14 +43,13 @@ class TShowRom : public QDialog {
 
   private:
     void RBChange();
-    void ShowRom();
-    void ShowRam();
-    void ShowFlash();
+    void ShowRom(LinkSession& Link);
+    void ShowRam(LinkSession& Link);
+    void ShowFlash(LinkSession& Link);
     void ShowFileData();
     void Error(const char* Text);
 
-    AppState& State;
-    Dialogs& Dlg;
+    Shell& Sh;
 };
 
 } // namespace vortan

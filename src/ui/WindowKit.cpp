@@ -1,6 +1,6 @@
-#include "programming/ui/InfoLine.h"
+#include "ui/WindowKit.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
@@ -22,18 +22,21 @@ QColor ButtonFace() {
 
 } // namespace
 
-AvrJob JobOf(AppState& State) {
-    return AvrJob{State.Com, State.Prog, State.Mem, State.Set, State.Folder};
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
 }
 
-void InfoPlain(QLabel* LInfo) {
-    Colours(LInfo, Qt::black, ButtonFace());
+void InfoPlain(QLabel* L) {
+    Colours(L, Qt::black, ButtonFace());
 }
-void InfoRedText(QLabel* LInfo) {
-    Colours(LInfo, Qt::red, ButtonFace());
+void InfoRedText(QLabel* L) {
+    Colours(L, Qt::red, ButtonFace());
 }
-void InfoRedBack(QLabel* LInfo) {
-    Colours(LInfo, Qt::black, Qt::red);
+void InfoRedBack(QLabel* L) {
+    Colours(L, Qt::black, Qt::red);
 }
 
 void SetBar(QProgressBar* Bar, int32_t Pos) {
@@ -41,8 +44,12 @@ void SetBar(QProgressBar* Bar, int32_t Pos) {
 }
 
 void BarProgress::Status(const std::string& Text, bool IsError) {
-    if (IsError) InfoRedText(LInfo);
-    LInfo->setText(QString::fromStdString(Text));
+    if (IsError && OnError) {
+        OnError(Text);
+        return;
+    }
+    if (IsError) InfoRedText(Line);
+    Line->setText(QString::fromStdString(Text));
 }
 
 void BarProgress::Range(int32_t Min, int32_t Max) {
@@ -53,6 +60,18 @@ void BarProgress::Position(int32_t Pos) {
 }
 void BarProgress::ProcessEvents() {
     QCoreApplication::processEvents();
+}
+
+void RunDialog::done(int Result) {
+    if (!Runs) QDialog::done(Result);
+}
+
+RunDialog::Run::Run(RunDialog& W) : W(W) {
+    W.Runs = true;
+}
+
+RunDialog::Run::~Run() {
+    W.Runs = false;
 }
 
 } // namespace vortan

@@ -1,4 +1,4 @@
-#include "app/Captions.h"
+#include "ui/Captions.h"
 
 #include "config/CoTypVar.h"
 

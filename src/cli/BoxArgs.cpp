@@ -1,0 +1,258 @@
+#include "cli/BoxArgs.h"
+
+#include "config/Catalogue.h"
+#include "config/CoTypVar.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace vortan::cli {
+namespace {
+
+struct CommandSpec {
+    const char* Name;
+    std::size_t Positional;
+    std::vector<std::string> Values;
+    std::vector<std::string> Flags;
+    const char* Synopsis;
+    const char* Help;
+};
+
+const std::vector<CommandSpec>& Specs() {
+    static const std::vector<CommandSpec> SPECS = {
+        {"ports",
+         0,
+         {},
+         {},
+         "ports",
+         "The COM names with their devices (ComPorts.txt, else the system's list) and the FTDI devices "
+         "found."},
+        {"identify",
+         0,
+         {},
+         {},
+         "identify",
+         "Box type, firmware and bootloader versions, storage size; whether a target answers.\nThe target is "
+         "let go again."},
+        {"program",
+         1,
+         {"--format", "--proc", "--fuses"},
+         {"--no-erase", "--verify", "--no-lock", "--keep-reset"},
+         "program FILE [--format F] [--proc NAME|CODE] [--fuses L,H[,E]] [--no-erase] [--verify] [--no-lock] "
+         "[--keep-reset]",
+         "Writes FILE into the target: erase, write, fuses, lock bits, reset release, as the programming\n"
+         "window does by default. Processor, fuses and format come from the association file and the\n"
+         "file's descriptor block unless given here; fuses are hex bytes. --verify compares after the "
+         "write.\n"
+         "Ctrl-C cancels as the window's cancel button does, then lets the target go."},
+        {"verify",
+         1,
+         {"--format", "--proc"},
+         {},
+         "verify FILE [--format F] [--proc NAME|CODE]",
+         "Compares the target's flash with FILE."},
+        {"read",
+         1,
+         {"--format", "--proc"},
+         {},
+         "read OUT [--format F] [--proc NAME|CODE]",
+         "Reads the target's whole flash and writes it to OUT (only when every byte arrived)."},
+        {"erase", 0, {"--proc"}, {}, "erase [--proc NAME|CODE]", "Erases the target."},
+        {"lock",
+         0,
+         {"--proc"},
+         {},
+         "lock [--proc NAME|CODE]",
+         "Sets the target's lock bits as the menu command does."},
+        {"slots",
+         0,
+         {},
+         {},
+         "slots",
+         "The box's slot list: number, name and version of each of the 16 slots."},
+        {"store",
+         1,
+         {"--slot", "--format"},
+         {},
+         "store FILE --slot N [--format F]",
+         "Transfers FILE into storage slot N (1-16), as the main menu's slot items do."},
+        {"erase-slots", 0, {}, {}, "erase-slots", "Erases all 16 storage slots."},
+        {"fixture-update",
+         1,
+         {"--format"},
+         {"--same-version"},
+         "fixture-update FILE [--format F] [--same-version]",
+         "Programs the fixture on the DMX line with FILE; --same-version also when the fixture reports the\n"
+         "file's version already."},
+        {"box-update",
+         1,
+         {},
+         {},
+         "box-update FILE.hex",
+         "Replaces the box's firmware with FILE.hex (Intel HEX) through its bootloader; the new\n"
+         "firmware's handshake gives the version shown."},
+        {"dump",
+         2,
+         {},
+         {},
+         "dump flash|ram|box-flash ADR",
+         "The viewer's dump as text: target flash or box RAM from hex address ADR on, or the\nstorage sector "
+         "numbered ADR."},
+        {"info",
+         1,
+         {},
+         {},
+         "info FILE [--format F]",
+         "What an object file holds: its bounds and descriptor values."},
+        {"convert", 2, {}, {}, "convert IN --from F OUT --to F", "Converts an object file between formats."},
+    };
+    return SPECS;
+}
+
+const CommandSpec* Find(const std::string& Name) {
+    for (const CommandSpec& S : Specs())
+        if (Name == S.Name) return &S;
+    return nullptr;
+}
+
+bool Has(const std::vector<std::string>& List, const std::string& Name) {
+    return std::find(List.begin(), List.end(), Name) != List.end();
+}
+
+bool ParseGlobal(const std::string& Name, const std::string& Value, GlobalOptions& G) {
+    if (Name == "--port") {
+        G.Port = Value;
+    } else if (Name == "--baud") {
+        char* End = nullptr;
+        const long B = std::strtol(Value.c_str(), &End, 10);
+        if (Value.empty() || *End != '\0' || B <= 0 || B > 4000000) return false;
+        G.Baud = static_cast<int32_t>(B);
+    } else if (Name == "--lang") {
+        if (Value != "de" && Value != "en") return false;
+        G.Language = Value == "de" ? DEUTSCH : ENGLISH;
+    } else {
+        G.Folder = Value;
+    }
+    return true;
+}
+
+const std::array<const char*, 4> GLOBAL_VALUES = {"--port", "--baud", "--lang", "--folder"};
+
+bool IsGlobalValue(const std::string& A) {
+    return std::find(GLOBAL_VALUES.begin(), GLOBAL_VALUES.end(), A) != GLOBAL_VALUES.end();
+}
+
+} // namespace
+
+std::optional<std::string> BoxArgs::Value(const std::string& Name) const {
+    const auto It = Values.find(Name);
+    if (It == Values.end()) return std::nullopt;
+    return It->second;
+}
+
+std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::string& Error) {
+    BoxArgs A;
+    const CommandSpec* Spec = nullptr;
+    for (std::size_t I = 0; I < Args.size(); ++I) {
+        const std::string& Arg = Args[I];
+        if (Arg == "--json") {
+            A.G.Json = true;
+        } else if (Arg == "--help" || Arg == "-h" || (Arg == "help" && !Spec)) {
+            A.Help = true;
+        } else if (IsGlobalValue(Arg)) {
+            if (I + 1 >= Args.size() || !ParseGlobal(Arg, Args[I + 1], A.G)) {
+                Error = "bad value for " + Arg;
+                return std::nullopt;
+            }
+            ++I;
+        } else if (!Spec) {
+            Spec = Find(Arg);
+            if (!Spec) {
+                Error = "unknown command: " + Arg;
+                return std::nullopt;
+            }
+            A.Command = Arg;
+        } else if (Has(Spec->Flags, Arg)) {
+            A.Flags.insert(Arg);
+        } else if (Has(Spec->Values, Arg)) {
+            if (I + 1 >= Args.size() || !A.Values.emplace(Arg, Args[I + 1]).second) {
+                Error = Arg + " needs one value";
+                return std::nullopt;
+            }
+            ++I;
+        } else if (Arg.rfind("--", 0) == 0) {
+            Error = "unknown option for " + A.Command + ": " + Arg;
+            return std::nullopt;
+        } else {
+            A.Positional.push_back(Arg);
+        }
+    }
+    if (A.Help) return A;
+    if (!Spec) {
+        Error = "no command";
+        return std::nullopt;
+    }
+    if (A.Positional.size() != Spec->Positional) {
+        Error = A.Command + " takes " + std::to_string(Spec->Positional) + " argument(s)";
+        return std::nullopt;
+    }
+    return A;
+}
+
+std::string BoxUsage() {
+    std::string Out =
+        "usage: vortan-cli [--port COMn|DEVICE|usb] [--baud B] [--lang de|en] [--json] [--folder DIR] "
+        "COMMAND ...\n";
+    for (const CommandSpec& S : Specs())
+        Out += std::string("  ") + S.Synopsis + "\n";
+    Out += "F is a format number 0-8 or one of: bin, hexdump, ihex, ihex-ext, tek, tek-ext, s1, s2, s3.\n"
+           "Exit status: 0 done, 1 failed, 2 usage, 3 no port or no box on it.\n"
+           "vortan-cli COMMAND --help describes one command.\n";
+    return Out;
+}
+
+std::string CommandHelp(const std::string& Command) {
+    const CommandSpec* S = Find(Command);
+    if (!S) return {};
+    return std::string("usage: vortan-cli [global options] ") + S->Synopsis + "\n\n" + S->Help + "\n";
+}
+
+std::optional<int32_t> ParseProcessor(const std::string& Text) {
+    if (!Text.empty() &&
+        std::all_of(Text.begin(), Text.end(), [](unsigned char C) { return std::isdigit(C); })) {
+        if (Text.size() > 3) return std::nullopt;
+        const int32_t Code = std::stoi(Text);
+        return Code <= 255 ? std::optional<int32_t>(Code) : std::nullopt;
+    }
+    // The catalogue writes "AT Mega 32"; atmega32 names it as well.
+    const auto Lower = [](const std::string& S) {
+        std::string Out;
+        for (const unsigned char C : S)
+            if (C != ' ') Out += static_cast<char>(std::tolower(C));
+        return Out;
+    };
+    for (int32_t Code = 0; Code <= 255; ++Code) {
+        const std::string Name = GetProzName(Code);
+        if (!Name.empty() && Lower(Name) == Lower(Text)) return Code;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<int32_t>> ParseFuses(const std::string& Text) {
+    std::vector<int32_t> Out;
+    std::size_t Start = 0;
+    while (Start <= Text.size()) {
+        const std::size_t End = std::min(Text.find(',', Start), Text.size());
+        const std::string Part = Text.substr(Start, End - Start);
+        if (Part.empty() || Part.size() > 2 ||
+            !std::all_of(Part.begin(), Part.end(), [](unsigned char C) { return std::isxdigit(C); }))
+            return std::nullopt;
+        Out.push_back(std::stoi(Part, nullptr, 16));
+        Start = End + 1;
+    }
+    if (Out.size() < 2 || Out.size() > 3) return std::nullopt;
+    return Out;
+}
+
+} // namespace vortan::cli

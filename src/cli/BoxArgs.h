@@ -1,0 +1,46 @@
+#pragma once
+// Command line of the commands that talk to the box: the options every one of them takes,
+// the command's own arguments, and the help text of each.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vortan::cli {
+
+// What every box command takes; empty or 0 means "as the settings say".
+struct GlobalOptions {
+    std::string Port; // COMn, a device path, or usb
+    int32_t Baud = 0;
+    int32_t Language = 0;
+    bool Json = false;
+    std::string Folder; // the program folder; the executable's folder when empty
+};
+
+struct BoxArgs {
+    std::string Command;
+    GlobalOptions G;
+    std::vector<std::string> Positional;
+    std::map<std::string, std::string> Values;
+    std::set<std::string> Flags;
+    bool Help = false;
+
+    std::optional<std::string> Value(const std::string& Name) const;
+    bool Flag(const std::string& Name) const { return Flags.count(Name) != 0; }
+};
+
+// Empty with Error set on bad usage.
+std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::string& Error);
+// The overview of every command, and the help of one (empty for an unknown command).
+std::string BoxUsage();
+std::string CommandHelp(const std::string& Command);
+
+// A processor by catalogue code or name (case does not matter).
+std::optional<int32_t> ParseProcessor(const std::string& Text);
+// Two or three fuse bytes, hex, comma separated: low, high, extended.
+std::optional<std::vector<int32_t>> ParseFuses(const std::string& Text);
+
+} // namespace vortan::cli

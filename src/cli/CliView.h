@@ -1,0 +1,57 @@
+#pragma once
+// A run as the terminal sees it: a progress bar on stderr when stderr is a terminal (percent,
+// bytes, rate, time left), nothing otherwise; the last status and the first error kept for
+// the outcome; Ctrl-C as the cancel button.
+
+#include "programming/AvrJob.h"
+
+#include <chrono>
+#include <iosfwd>
+#include <string>
+
+namespace vortan::cli {
+
+// Ctrl-C from now on sets the cancel flag instead of ending the program.
+void CatchInterrupt();
+bool Interrupted();
+
+class CliView final : public ProgView {
+  public:
+    // Bar: draw the progress bar on Err. Bytes: what the whole range stands for.
+    CliView(std::ostream& Err, bool Bar, int64_t Bytes) : Err(Err), Bar(Bar), Bytes(Bytes) {}
+    ~CliView() override { EndBar(); }
+    CliView(const CliView&) = delete;
+    CliView& operator=(const CliView&) = delete;
+
+    void Status(const std::string& Text, bool IsError) override;
+    void Range(int32_t Min, int32_t Max) override;
+    void Position(int32_t Pos) override;
+    void ProcessEvents() override {}
+    bool CancelRequested() override { return Interrupted(); }
+    void ShowCancel(bool) override {}
+    void ErrorBox(const std::string& Text) override;
+    void LoadFailed(const std::string& Msg) override { Status(Msg, true); }
+    void ShowAvrData() override {}
+
+    // Takes the bar's line back so that what follows starts on a line of its own.
+    void EndBar();
+    void SetBytes(int64_t B) { Bytes = B; }
+
+    std::string LastStatus;
+    // The first error box; it says more than the status line that follows it.
+    std::string FirstError;
+
+  private:
+    void Draw(double Fraction);
+
+    std::ostream& Err;
+    bool Bar;
+    int64_t Bytes;
+    int32_t Min = 0;
+    int32_t Max = 100;
+    bool Drawn = false;
+    int LastPercent = -1;
+    std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+};
+
+} // namespace vortan::cli

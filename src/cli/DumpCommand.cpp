@@ -1,0 +1,33 @@
+// dump: the viewer's dumps of target flash, box RAM and a storage sector as text.
+#include "cli/BoxCommands.h"
+#include "viewer/ShRom.h"
+
+namespace vortan::cli {
+
+Outcome RunDump(CommandRun& R) {
+    Session& Ses = R.Ses;
+    const std::string& Area = R.A.Positional[0];
+    const std::string& Where = R.A.Positional[1];
+    const bool Sector = Area == "box-flash";
+    if (!Sector && Area != "flash" && Area != "ram") return {EXIT_USAGE, CommandHelp("dump"), 0, 0};
+    char* End = nullptr;
+    const long Value = std::strtol(Where.c_str(), &End, Sector ? 10 : 16);
+    if (Where.empty() || *End != '\0' || Value < 0 || Value > (Sector ? 127 : 0xFFFFFF))
+        return {EXIT_USAGE, CommandHelp("dump"), 0, 0};
+    auto Adr = static_cast<int32_t>(Value);
+    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
+    if (auto No = Ses.Reach(Link)) return *No;
+    const BoxDump D = Area == "flash" ? ShowRom(Link, Adr)
+                      : Sector        ? ShowFlash(Link, Adr)
+                                      : ShowRam(Link, Adr);
+    if (Area == "flash") Ses.Prog.ReleaseReset();
+    std::string Text;
+    for (const std::string& Line : D.Text.Lines)
+        Text += Line + "\n";
+    // A JSON run carries the dump in its one object; otherwise it is the command's output.
+    if (!R.A.G.Json) R.Out << Text;
+    if (!D.Error.empty()) return {EXIT_FAILED, R.A.G.Json ? Text + D.Error : D.Error, 0, 0};
+    return {EXIT_DONE, R.A.G.Json ? Text : std::string(), 0, 0};
+}
+
+} // namespace vortan::cli

@@ -1,0 +1,91 @@
+#include "cli/Session.h"
+
+#include "cli/CliArgs.h"
+#include "cli/CliTexts.h"
+#include "config/PersistFiles.h"
+#include "config/SettingsFile.h"
+#include "formats/RWFiles.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace vortan::cli {
+namespace {
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code Ec;
+    const std::filesystem::path Exe = std::filesystem::read_symlink("/proc/self/exe", Ec);
+    return Ec ? std::filesystem::current_path() : Exe.parent_path();
+}
+
+} // namespace
+
+Session::Session(const GlobalOptions& G)
+    : Folder{G.Folder.empty() ? ExecutableFolder() : std::filesystem::path(G.Folder)},
+      Com(Sio, Usb, Clk, Ports,
+          [this](const std::string& Txt, int32_t Data) { AppendLogFile(Folder, Txt, Data); }) {
+    LoadDefaultData(S, Folder);
+    if (G.Language != 0) S.Language = G.Language;
+    if (G.Baud != 0) S.Baud = G.Baud;
+    if (G.Port == "usb") {
+        UsbOnly = true;
+    } else if (G.Port.size() > 3 && G.Port.compare(0, 3, "COM") == 0 &&
+               G.Port.find_first_not_of("0123456789", 3) == std::string::npos && G.Port.size() <= 6) {
+        S.AktPort = std::stoi(G.Port.substr(3));
+    } else if (!G.Port.empty()) {
+        Ports.Device = G.Port;
+    }
+}
+
+std::string Session::T(std::string_view German) const {
+    return CliText(S.Language, German);
+}
+
+std::optional<Outcome> Session::Reach(const LinkSession& Link) {
+    if (UsbOnly && !Com.D2XXAkt) return Outcome{EXIT_NO_BOX, T("Kein VORTAN am USB gefunden"), 0, 0};
+    if (!Com.D2XXAkt) {
+        const std::string Name = GetPortName(S.AktPort);
+        const std::string Path = Ports.DevicePath(Name);
+        std::error_code Ec;
+        if (Path.empty() || !std::filesystem::exists(Path, Ec))
+            return Outcome{EXIT_NO_BOX,
+                           T("Kein Gerät für") + " " + Name + (Path.empty() ? "" : " (" + Path + ")"), 0, 0};
+    }
+    if (!Link.Ready())
+        return Outcome{EXIT_NO_BOX, T("Keine Verbindung zum Programmer --> COM-Port pruefen"), 0, 0};
+    return std::nullopt;
+}
+
+bool TakeFile(Session& Ses, const BoxArgs& A) {
+    Settings& S = Ses.S;
+    std::error_code Ec;
+    const std::filesystem::path Abs = std::filesystem::absolute(A.Positional[0], Ec);
+    S.AktFileName = Ec ? A.Positional[0] : Abs.string();
+    GetProzFileAss(S, Ses.Folder);
+    const auto F = A.Value("--format");
+    if (!F) return true;
+    const auto Format = ParseFormat(*F);
+    if (Format) S.FileFormat = *Format;
+    return Format.has_value();
+}
+
+std::string LoadForTarget(Session& Ses, const BoxArgs& A) {
+    Settings& S = Ses.S;
+    if (!TakeFile(Ses, A)) return Ses.T("Unbekanntes Format");
+    Ses.Mem.InitMemRout();
+    const std::string Msg = LoadFile(Ses.Mem, S.AktFileName, S.FileFormat, S.Language);
+    if (!Msg.empty()) return Msg;
+    TakeDescriptorTarget(S, Ses.Mem.Desc);
+    return {};
+}
+
+bool ApplyProcessor(Session& Ses, const BoxArgs& A) {
+    const auto Text = A.Value("--proc");
+    if (!Text) return true;
+    const auto Code = ParseProcessor(*Text);
+    if (!Code) return false;
+    Ses.S.ProzTyp = *Code;
+    return true;
+}
+
+} // namespace vortan::cli

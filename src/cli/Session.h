@@ -1,0 +1,72 @@
+#pragma once
+// What a box command works with: the program folder and its settings, the memory image and the
+// port layer as the program runs it, with the port the command line names.
+
+#include "cli/BoxArgs.h"
+#include "cli/Outcome.h"
+#include "config/CoTypVar.h"
+#include "config/ProgramFolder.h"
+#include "image/MemRout.h"
+#include "port/ComRt.h"
+#include "port/backends/LibFtdiDriver.h"
+#include "port/backends/QtPortLister.h"
+#include "port/backends/TermiosSerialDevice.h"
+#include "programming/AvrJob.h"
+#include "protocol/LinkSession.h"
+#include "protocol/Progrout.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vortan::cli {
+
+// A device path given on the command line stands for every COM name; otherwise the program
+// folder's map and the system's list decide.
+class CliPorts final : public PortResolver {
+  public:
+    explicit CliPorts(const ProgramFolder& Folder) : Map(Folder, ListSystemSerialPorts) {}
+    std::string DevicePath(const std::string& PortName) override {
+        return Device.empty() ? Map.DevicePath(PortName) : Device;
+    }
+    std::string Device;
+
+  private:
+    ComPortMap Map;
+};
+
+class Session {
+  public:
+    explicit Session(const GlobalOptions& G);
+
+    // The exit-3 outcome when the port is missing or no box answered Link's handshake.
+    std::optional<Outcome> Reach(const LinkSession& Link);
+    AvrJob Job(LinkSession& Link) { return {Link, Mem, S, Folder}; }
+    // A message of the command line in the settings' language.
+    std::string T(std::string_view German) const;
+
+    ProgramFolder Folder;
+    Settings S;
+    MemImage Mem;
+    SteadyClock Clk;
+    TermiosSerialDevice Sio;
+    LibFtdiDriver Ftdi;
+    D2XXUnit Usb{Ftdi};
+    CliPorts Ports{Folder};
+    ComRt Com;
+    Progrout Prog{Com, S};
+
+  private:
+    bool UsbOnly = false;
+};
+
+// FILE as the current file, with its format as the command line, the association file or the
+// settings give it; false on a bad --format.
+bool TakeFile(Session& Ses, const BoxArgs& A);
+// The file's format as the command line, the association file or the settings give it, then
+// the file loaded with the descriptor's processor and fuses; the load message on failure.
+std::string LoadForTarget(Session& Ses, const BoxArgs& A);
+// --proc NAME|CODE over what the settings or the file said; false on a bad name.
+bool ApplyProcessor(Session& Ses, const BoxArgs& A);
+
+} // namespace vortan::cli

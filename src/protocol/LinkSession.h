@@ -1,0 +1,37 @@
+#pragma once
+// One conversation with the box. A session takes the link, opens it and closes it again on
+// every path. The link has one owner at a time: a session asked for while another one holds
+// the link gets nothing (it is neither queued nor nested), and nothing is opened or sent.
+
+#include "protocol/Progrout.h"
+
+namespace vortan {
+
+class LinkSession {
+  public:
+    enum class Identify { No, Yes };
+
+    // Takes and opens the link; with Identify::Yes also shakes hands with the box.
+    explicit LinkSession(Progrout& Prog, Identify Id = Identify::No);
+    ~LinkSession();
+    LinkSession(const LinkSession&) = delete;
+    LinkSession& operator=(const LinkSession&) = delete;
+
+    // False: another session holds the link.
+    bool Owned() const { return Owner; }
+    // Owned, and the box answered the handshake when one was asked for.
+    bool Ready() const { return Owner && BoxAnswered; }
+    // A handshake on the session's link; false without the link or without an answer.
+    bool IdentifyBox();
+    // Closes and opens the link again, as a fresh start of a step does.
+    void Reopen();
+
+    Progrout& Prog;
+    ComRt& Com;
+
+  private:
+    bool Owner = false;
+    bool BoxAnswered = true;
+};
+
+} // namespace vortan

@@ -1,0 +1,261 @@
+// The box's own conversations (fixture update, erase of all slots, slot transfer, firmware
+// update, viewer) report success only on the box's evidence and say where they stopped. Each
+// row runs against the in-process simulated box and checks what the user reads and what stays
+// behind: slots, box mode, fixture, dump lines.
+#include "ImageFiles.h"
+#include "SimBox.h"
+#include "config/Catalogue.h"
+#include "dmx/UProgOverDmx.h"
+#include "formats/RWFiles.h"
+#include "storage/FlSave.h"
+#include "storage/SlotList.h"
+#include "storage/SlotTransfer.h"
+#include "update/UVortan2Update.h"
+#include "viewer/ShRom.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace vortan {
+namespace {
+
+using test::ProgressRecorder;
+using test::SimBox;
+
+// What a row's run leaves: the text the user reads last, and the state that stays.
+struct Seen {
+    std::string Shown;
+    std::string Remains;
+};
+
+// One character per slot: '#' holds data, '.' is empty.
+std::string Slots(SimBox& B) {
+    std::string M;
+    for (int S = 0; S < SLOT_COUNT; ++S) {
+        const auto& Sec = B.Box().Storage().Sector(S);
+        M += std::all_of(Sec.begin(), Sec.end(), [](uint8_t X) { return X == 0xFF; }) ? '.' : '#';
+    }
+    return M;
+}
+
+// A link that passes everything to the box except the tunnel buffer's level, which never comes.
+class NoLevel final : public SerialDevice {
+  public:
+    explicit NoLevel(SerialDevice& Inner) : Inner(Inner) {}
+    bool Open(const std::string& P, int32_t B) override { return Inner.Open(P, B); }
+    void Close() override { Inner.Close(); }
+    bool IsOpen() const override { return Inner.IsOpen(); }
+    bool Write(const uint8_t* Data, std::size_t Count) override {
+        AskedLevel = Count > 0 && Data[Count - 1] == 0xC7;
+        return AskedLevel || Inner.Write(Data, Count);
+    }
+    int32_t ReadByte(int32_t TimeoutMs) override { return AskedLevel ? -1 : Inner.ReadByte(TimeoutMs); }
+    void Purge() override { Inner.Purge(); }
+
+  private:
+    SerialDevice& Inner;
+    bool AskedLevel = false;
+};
+
+struct DmxRecorder final : DmxProgress {
+    void Status(const std::string& Text, bool) override { Last = Text; }
+    void Range(int32_t, int32_t) override {}
+    void Position(int32_t) override {}
+    void ProcessEvents() override {}
+    bool CancelRequested() override { return false; }
+    void BufferLevel(int32_t) override {}
+    void ImageLoaded() override {}
+    std::string Last;
+};
+
+Seen FixtureUpdateWithoutBufferLevel() {
+    FakeClock Clk;
+    sim::SimOptions O;
+    O.FixtureCpu = ATMEGA32;
+    sim::SimLink Link(Clk, O);
+    NoLevel Silent(Link);
+    FakeFtdiDriver Ftdi(Clk);
+    D2XXUnit Usb(Ftdi);
+    test::OnePort Ports;
+    ComRt Com(Silent, Usb, Clk, Ports, nullptr);
+    Com.CreateCom();
+    Settings S;
+    Progrout P(Com, S);
+    LinkSession Session(P);
+    const auto File = std::filesystem::temp_directory_path() / "box-outcome-fixture.bin";
+    std::ofstream(File, std::ios::binary) << std::string(600, '\x11');
+    S.AktFileName = File.string();
+    S.FileFormat = BinFile;
+    S.ProzTyp = ATMEGA32;
+    MemImage Mem;
+    Mem.InitMemRout();
+    DmxRecorder Rec;
+    const DmxRunEnd End = UProgOverDmx(Session, Mem, S).Run(false, Rec);
+    std::filesystem::remove(File);
+    const auto& R = Link.Box().Received();
+    const std::vector<uint8_t> StopPattern{236, 5, 236, 11};
+    const bool Stopped = std::search(R.begin(), R.end(), StopPattern.begin(), StopPattern.end()) != R.end();
+    return {Rec.Last, "end " + std::to_string(static_cast<int>(End)) + ", pages " +
+                          std::to_string(Link.Box().Fixture().PagesProgrammed()) +
+                          (Stopped ? ", stop pattern sent" : ", no stop pattern")};
+}
+
+Seen EraseAllWithALostReply() {
+    sim::SimOptions O;
+    // Handshake 4 replies, then two per slot: the erase reply of slot 3.
+    O.Faults.DropReplyN = 4 + 2 * 2 + 1;
+    SimBox B(O);
+    for (int S = 0; S < SLOT_COUNT; ++S)
+        B.Box().Storage().Sector(S)[7] = 0x12;
+    EXPECT_TRUE(B.P.TestProgrammerReady());
+    ProgressRecorder Rec;
+    const int32_t Stopped = EraseAllSlots(*B.Session, Rec, ENGLISH);
+    return {Rec.Errors.empty() ? "" : Rec.Errors.back(),
+            "stopped at " + std::to_string(Stopped) + ": " + Slots(B)};
+}
+
+// The transfer as the user meets it: the last message, and the slot list read on the link.
+class TransferUser final : public SlotTransferView {
+  public:
+    explicit TransferUser(Settings& S) : S(S) {}
+    Progress& Window() override { return Steps; }
+    void ShowWindow(const std::string&, const std::string&) override {}
+    void HideWindow() override {}
+    void WindowLanguage() override {}
+    void ErrorBox(const std::string& Text) override { Last = Text; }
+    void PlainBox(const std::string& Text) override { Last = Text; }
+    void MainStatus(const std::string&) override {}
+    void RefreshInfo() override {}
+    void ReloadSlotList(LinkSession& Link) override { LoadSlotCaptions(Link, S); }
+
+    ProgressRecorder Steps;
+    std::string Last;
+
+  private:
+    Settings& S;
+};
+
+// The file up to Stop into slot 3, which holds an older image; the box reports StorageCode and
+// the user cancels once the bar reaches CancelAt.
+Seen SlotTransfer(int32_t Stop, int32_t StorageCode, int32_t CancelAt) {
+    sim::SimOptions O;
+    O.StorageCode = StorageCode;
+    SimBox B(O);
+    B.Box().Storage().Sector(2)[40] = 0x33;
+    const auto Dir = std::filesystem::temp_directory_path();
+    const std::string File = (Dir / "vortan-box-outcome-slot.bin").string();
+    EXPECT_NE(test::WriteImageFile(File, Stop), nullptr);
+    B.S.AktFileName = File;
+    B.S.FileFormat = BinFile;
+    B.S.FlashCode = 40; // what an earlier handshake may have left
+    EXPECT_TRUE(B.P.TestProgrammerReady());
+    MemImage Mem;
+    const ProgramFolder Folder{Dir};
+    TransferUser V(B.S);
+    V.Steps.OnEvents = [CancelAt](ProgressRecorder& R) {
+        R.Cancel = R.Cancel || (!R.Positions.empty() && R.Positions.back() == CancelAt);
+    };
+    DatenInFlashSenden(*B.Session, SlotJob{Mem, B.S, Folder}, 3, V);
+    std::filesystem::remove(File);
+    const std::string& Caption = B.S.FlNmRecAry[2].FN;
+    return {V.Last, (Caption.empty() ? "" : Caption + ", ") + Slots(B)};
+}
+
+Seen CancelledSlotTransfer() {
+    return SlotTransfer(30000, 40, 20);
+}
+
+Seen SlotTransferTooBigForTheReportedStorage() {
+    return SlotTransfer(130001, 38, -1);
+}
+
+Seen BoxUpdateWithALostPageReply() {
+    sim::SimOptions O;
+    // The bootloader checks (2), page size, erase, first page: the second page's reply.
+    O.Faults.DropReplyN = 6;
+    SimBox B(O);
+    MemImage Mem;
+    Mem.InitMemRout();
+    for (int32_t A = 0; A < 1000; ++A)
+        Mem.WriteByte(A, A & 0x7F);
+    B.P.BootloaderStarten();
+    ProgressRecorder Rec;
+    Vortan2Update U(*B.Session, Mem, DEUTSCH, Rec);
+    EXPECT_TRUE(U.BL_Online());
+    const int32_t Code = U.ProgVortan2();
+    const UpdateEnd End = U.FinishUpdate(Code);
+    EXPECT_TRUE(B.P.TestProgrammerReady());
+    return {End == UpdateEnd::StaysInBootloader ? UpdateIncompleteText(DEUTSCH) : "",
+            "code " + std::to_string(Code) + ", type " + std::to_string(B.S.ProgrTyp)};
+}
+
+Seen CpuFlashDumpWithASilentTarget() {
+    sim::SimOptions O;
+    // Programming mode and 40 reads answer; the 41st does not.
+    O.Faults.SilentTargetAfter = 1 + 40;
+    SimBox B(O);
+    EXPECT_TRUE(B.P.TestProgrammerReady());
+    const BoxDump D = ShowRom(*B.Session, 0);
+    return {D.Error, "lines " + std::to_string(D.Text.Lines.size())};
+}
+
+Seen RamDumpWithASilentBox() {
+    sim::SimOptions O;
+    // The address (4 bytes) and 20 reads reach the box.
+    O.Faults.SilentAfterBytes = 4 + 20;
+    SimBox B(O);
+    int32_t Adr = 0x100;
+    const BoxDump D = ShowRam(*B.Session, Adr);
+    return {D.Error,
+            "lines " + std::to_string(D.Text.Lines.size()) + ", last " + D.Text.Lines.back().substr(0, 8)};
+}
+
+struct BoxCase {
+    const char* Name;
+    std::function<Seen()> Run;
+    const char* Shown;
+    const char* Remains;
+};
+
+class BoxOutcome : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(BoxOutcome, SaysWhereItStoppedAndLeavesThisBehind) {
+    const Seen S = GetParam().Run();
+    EXPECT_EQ(S.Shown, GetParam().Shown);
+    EXPECT_EQ(S.Remains, GetParam().Remains);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BoxOutcome,
+    ::testing::Values(
+        // 5: no level is no room; the run still ends through the stop pattern.
+        BoxCase{"FixtureUpdateEndsWhenTheBufferLevelDoesNotCome", FixtureUpdateWithoutBufferLevel,
+                "VORTAN meldet keinen Prog.Buffer-Stand --> Programmierung abgebrochen !",
+                "end 3, pages 0, stop pattern sent"},
+        // 6: slots 1 and 2 erased, 3 erased but not confirmed, 4 to 16 untouched.
+        BoxCase{"EraseAllStopsAtTheFirstUnconfirmedSlot", EraseAllWithALostReply,
+                "Erase not confirmed --> stopped at memory 3", "stopped at 3: ...#############"},
+        // 7: a cancelled transfer leaves no header that the list or the box's key would take for an image.
+        BoxCase{"CancelledSlotTransferLeavesTheSlotEmpty", CancelledSlotTransfer,
+                "Fehler bei Datenuebertragung --> Pos. 3 ist jetzt leer", "P.: 3 --> Frei, ................"},
+        // 8: the box reports 2 MByte of storage now, whatever an earlier handshake said; the slot keeps its
+        // image.
+        BoxCase{"SlotSizeIsCheckedAgainstTheStorageTheBoxJustReported",
+                SlotTransferTooBigForTheReportedStorage, "Speicherbedarf zu gross (max. 130 KByte)",
+                "..#............."},
+        // 9: half-written firmware is not started: the box answers from its bootloader.
+        BoxCase{"BoxUpdateThatFailsAfterTheEraseStaysInTheBootloader", BoxUpdateWithALostPageReply,
+                "Update unvollständig: der VORTAN bleibt im Bootloader – Update wiederholen",
+                "code 3, type 165"},
+        // 10: the lines read so far stay; nothing is shown for the missing bytes.
+        BoxCase{"CpuFlashDumpStopsAtTheFirstMissingByte", CpuFlashDumpWithASilentTarget,
+                "Keine Daten erhalten", "lines 5"},
+        BoxCase{"RamDumpStopsAtTheFirstMissingByte", RamDumpWithASilentBox, "Keine Daten erhalten",
+                "lines 4, last   0100  "}),
+    [](const auto& I) { return std::string(I.param.Name); });
+
+} // namespace
+} // namespace vortan
