@@ -1,9 +1,9 @@
 // The information panel: every value recomputed from the image, the settings and the programmer.
-#include "ui/Captions.h"
 #include "app/TFMain.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
 #include "port/ComRt.h"
+#include "ui/Captions.h"
 
 #include <QAction>
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include "config/CoTypVar.h"
 #include "image/MemRout.h"
 #include "port/ComRt.h"
-#include "protocol/Progress.h"
 #include "protocol/LinkSession.h"
+#include "protocol/Progress.h"
 
 #include <cstdint>
 #include <string>

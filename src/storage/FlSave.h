@@ -21,7 +21,8 @@ std::string SlotSizeError(int32_t FlashCode, int32_t MemStopAdr);
 
 // Writes the image with its header into slot FlNr (1..16) and has the box check it. PB is the
 // caller's progress counter, advanced once per step of the image; true when the box's check passed.
-bool SendVortan(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P, int32_t& PB);
+bool SendVortan(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
+                int32_t& PB);
 
 // One slot erased; the box reports nothing that could be checked.
 void EraseVortan2Flash(LinkSession& L, int32_t FlNr);

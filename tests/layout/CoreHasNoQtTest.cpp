@@ -46,7 +46,8 @@ const std::regex QT_INCLUDE(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt[A-Za-z]*/))")
 
 TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
     int Checked = 0;
-    const auto Found = Lines(QT_INCLUDE, [](const std::string& P) { return !MayUseQt(P); }, Checked);
+    const auto Found = Lines(
+        QT_INCLUDE, [](const std::string& P) { return !MayUseQt(P); }, Checked);
     EXPECT_GT(Checked, 0);
     EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
 }
@@ -54,8 +55,8 @@ TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
 // The windows sit below the application: they reach the main window only through the Shell.
 TEST(CoreLayout, NoWindowIncludesTheApplication) {
     int Checked = 0;
-    const auto Found = Lines(APP_INCLUDE, [](const std::string& P) { return P.find("/ui/") != std::string::npos; },
-                             Checked);
+    const auto Found = Lines(
+        APP_INCLUDE, [](const std::string& P) { return P.find("/ui/") != std::string::npos; }, Checked);
     EXPECT_GT(Checked, 0);
     EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
 }

@@ -37,9 +37,9 @@ class RecordingView final : public SlotTransferView {
 
 struct Case {
     const char* Name;
-    int32_t Stop;         // highest address of the file; -1: no file
-    bool Bootloader;      // the box answers from its bootloader
-    int64_t WrongEchoes;  // block writes from the third on with a wrong checksum echo
+    int32_t Stop;        // highest address of the file; -1: no file
+    bool Bootloader;     // the box answers from its bootloader
+    int64_t WrongEchoes; // block writes from the third on with a wrong checksum echo
     std::vector<std::string> Calls;
     bool SlotWritten;
 };
@@ -88,22 +88,22 @@ const std::vector<std::string> FAILED = {"refresh",
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, MenuTransfer,
-    ::testing::Values(
-        Case{"Written", 3000, false, 0, WRITTEN, true},
-        Case{"BoxCheckFailsAfterFiveWrongEchoes", 3000, false, 5, FAILED, false},
-        Case{"BoxInItsBootloader",
-             3000,
-             true,
-             0,
-             {"refresh", "error Falscher Programmer !!!", "status Falscher Programmer !!!"},
-             false},
-        Case{"ImageOfFiveBytes",
-             5,
-             false,
-             0,
-             {"refresh", "error Keine Daten im Speicher --> Datei öffnen", "status Fehler bei Datenuebertragung",
-              "error Fehler bei Datenuebertragung", "window language"},
-             false}),
+    ::testing::Values(Case{"Written", 3000, false, 0, WRITTEN, true},
+                      Case{"BoxCheckFailsAfterFiveWrongEchoes", 3000, false, 5, FAILED, false},
+                      Case{"BoxInItsBootloader",
+                           3000,
+                           true,
+                           0,
+                           {"refresh", "error Falscher Programmer !!!", "status Falscher Programmer !!!"},
+                           false},
+                      Case{"ImageOfFiveBytes",
+                           5,
+                           false,
+                           0,
+                           {"refresh", "error Keine Daten im Speicher --> Datei öffnen",
+                            "status Fehler bei Datenuebertragung", "error Fehler bei Datenuebertragung",
+                            "window language"},
+                           false}),
     [](const auto& I) { return std::string(I.param.Name); });
 
 TEST(SlotFits, TheLastHandshakesStorageCodeLimitsTheImage) {

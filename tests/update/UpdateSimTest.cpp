@@ -2,10 +2,10 @@
 // vortan-sim on a pty, the firmware chosen as an Intel HEX file.
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "port/backends/PortStack.h"
+#include "ui/AppState.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -8,7 +8,8 @@
 
 namespace vortan {
 
-CompareForm::CompareForm(AppState& State, const char* Name, QWidget* Parent) : RunDialog(Parent), State(State) {
+CompareForm::CompareForm(AppState& State, const char* Name, QWidget* Parent)
+    : RunDialog(Parent), State(State) {
     setObjectName(Name);
     auto* Bevel1 = new QFrame(this);
     Bevel1->setObjectName("Bevel1");

@@ -1,9 +1,9 @@
 #include "programming/ui/TProgAvr.h"
 
-#include "ui/Captions.h"
 #include "config/Catalogue.h"
 #include "programming/Prog.h"
 #include "programming/ProgTexts.h"
+#include "ui/Captions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -54,9 +54,11 @@ void MI_DelProgFlashClick(Shell& Sh, TFFlashSave& Win) {
 
 void InstallStorageCommands(Shell& Sh, TFFlashSave& Win) {
     for (int32_t N = 1; N <= SLOT_COUNT; ++N)
-        Sh.OnMenuItem(QStringLiteral("AVRDatenfrTaste%1bertragen").arg(N), [&Sh, &Win, N] { SlotItemClick(Sh, Win, N); });
+        Sh.OnMenuItem(QStringLiteral("AVRDatenfrTaste%1bertragen").arg(N),
+                      [&Sh, &Win, N] { SlotItemClick(Sh, Win, N); });
     Sh.OnMenuItem(QStringLiteral("Mi_LoadFileList"), [&Sh] {
-        RunBoxCommand(Sh, [&Sh](LinkSession& Link) { Sh.ReloadSlotList(Link); }, {LinkSession::Identify::No, {}});
+        RunBoxCommand(Sh, [&Sh](LinkSession& Link) { Sh.ReloadSlotList(Link); },
+                      {LinkSession::Identify::No, {}});
     });
     Sh.OnMenuItem(QStringLiteral("MI_DelProgFlash"), [&Sh, &Win] { MI_DelProgFlashClick(Sh, Win); });
 }

@@ -41,7 +41,8 @@ void TFVortan2Update::ProgAvrOverBL(LinkSession& Link) {
     Vortan2Update Upd(Link, State.Mem, State.Set.Language, *this);
     PrgStatus = Upd.ProgVortan2();
     if (PrgStatus > 0)
-        Dlg.Message(this, MsgIcon::None, QString::fromStdString(UpdateResultText(PrgStatus, State.Set.Language)));
+        Dlg.Message(this, MsgIcon::None,
+                    QString::fromStdString(UpdateResultText(PrgStatus, State.Set.Language)));
     hide();
 }
 

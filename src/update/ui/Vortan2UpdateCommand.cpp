@@ -21,7 +21,8 @@ void ErrorToUser(Shell& Sh, const QString& Text) {
 // Steps after the bootloader answered: choose, load and write the firmware.
 void UpdateFromFile(Shell& Sh, TFVortan2Update& Win, LinkSession& Link) {
     AppState& A = Sh.State();
-    const auto Path = Sh.Dlg().OpenFileName(Sh.Window(), QString::fromStdString(A.Set.AktFilePath), ALL_FILES);
+    const auto Path =
+        Sh.Dlg().OpenFileName(Sh.Window(), QString::fromStdString(A.Set.AktFilePath), ALL_FILES);
     if (!Path) return;
     const std::string Error = LoadFile(A.Mem, Path->toStdString(), IntStHex, A.Set.Language);
     if (!Error.empty()) {
@@ -31,7 +32,8 @@ void UpdateFromFile(Shell& Sh, TFVortan2Update& Win, LinkSession& Link) {
     Sh.SetStatus(QStringLiteral("Update  VORTAN ....."));
     QCoreApplication::processEvents();
     Win.ProgAvrOverBL(Link);
-    Sh.SetStatus(Win.PrgStatus == UPDATE_OK ? QStringLiteral("Update OK !") : QStringLiteral("Update  Error !!!"));
+    Sh.SetStatus(Win.PrgStatus == UPDATE_OK ? QStringLiteral("Update OK !")
+                                            : QStringLiteral("Update  Error !!!"));
     QCoreApplication::processEvents();
 }
 
@@ -42,7 +44,8 @@ void MI_Vortan2UpdateClick(Shell& Sh, TFVortan2Update& Win, LinkSession& Link) {
     Vortan2Update Upd(Link, A.Mem, A.Set.Language, Win);
     if (!Upd.BL_Online()) {
         ErrorToUser(Sh, Sh.LKorr("Bootloader konnte nicht gestartet werden !!!"));
-        Sh.Dlg().Message(Sh.Window(), MsgIcon::Information, Sh.LKorr("ON-Taste waehrend UPDATE gedrueckt halten"));
+        Sh.Dlg().Message(Sh.Window(), MsgIcon::Information,
+                         Sh.LKorr("ON-Taste waehrend UPDATE gedrueckt halten"));
         return;
     }
     UpdateFromFile(Sh, Win, Link);
