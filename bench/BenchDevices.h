@@ -11,6 +11,7 @@
 #include "port/SerialDevice.h"
 #include "protocol/Progrout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,46 @@ class WaitCountingClock final : public Clock {
 
   private:
     SteadyClock Inner;
+};
+
+// A serial device behind the kernel's USB-serial driver (ttyUSB) on an FTDI chip, on the fake
+// clock: what the box sends reaches a read only once the chip's latency timer has run out (the
+// fake driver's model); a read waits for that, the box's own reply time polled by the millisecond.
+class KernelAdapterModel final : public SerialDevice {
+  public:
+    KernelAdapterModel(FakeClock& Clk, SerialDevice& Box, uint8_t LatencyMs) : Clk(Clk), Chip(Clk) {
+        Chip.ModelLatency = true;
+        Chip.Devices = {{"adapter", &Box}};
+        Chip.OpenByDescription("adapter");
+        Chip.SetLatencyTimer(LatencyMs);
+    }
+    bool Open(const std::string&, int32_t) override { return true; }
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+    bool Write(const uint8_t* D, std::size_t N) override {
+        uint32_t Written = 0;
+        return Chip.Write(D, static_cast<uint32_t>(N), Written) == FT_OK;
+    }
+    int32_t ReadByte(int32_t TimeoutMs) override {
+        const int64_t End = Clk.NowMs() + (TimeoutMs > 0 ? TimeoutMs : 0);
+        for (;;) {
+            uint32_t Waiting = 0;
+            Chip.QueueStatus(Waiting);
+            if (Waiting > 0) {
+                uint8_t B = 0;
+                Chip.Read(&B, 1, Waiting);
+                return B;
+            }
+            if (Clk.NowMs() >= End) return -1;
+            const int64_t Next = Chip.NextArrivalMs();
+            Clk.SleepMs(Next < 0 ? 1 : std::min(Next, End) - Clk.NowMs());
+        }
+    }
+    void Purge() override { Chip.PurgeRx(); }
+
+  private:
+    FakeClock& Clk;
+    FakeFtdiDriver Chip;
 };
 
 class OnePort final : public PortResolver {

@@ -4,7 +4,9 @@
 //     the run's fixed waits; the box's own page-write and erase times are switched off, and what
 //     is left over is shown per reply the run waited for;
 //  2. through the USB path on the fake FTDI driver's latency model (in-process simulator on a
-//     fake clock, box times switched off as well), with the chip's latency timer at 16 ms and 1 ms.
+//     fake clock, box times switched off as well), with the chip's latency timer at 16 ms and 1 ms;
+//  3. the same chip as a COM port behind the kernel's USB-serial driver, timer at 16 ms (the
+//     default) and 1 ms (what the termios device asks for).
 // Usage: vortan-prog-bench --sim PATH
 #include "BenchDevices.h"
 #include "SimProcess.h"
@@ -133,37 +135,65 @@ Result OverPty(const std::string& Sim) {
         });
 }
 
-Result OverUsbModel(uint8_t LatencyMs) {
-    FakeClock Clk;
-    sim::SimOptions Quick;
-    Quick.NoDelays = true;
-    sim::SimLink Box(Clk, Quick);
-    CountingDevice Count(Box);
-    FakeFtdiDriver Ftdi{Clk};
-    Ftdi.ModelLatency = true;
-    Ftdi.Devices = {{"VORTAN", &Count}};
-    Box.Open("usb", 115200);
-    D2XXUnit Usb{Ftdi};
-    OnePort NoPorts("");
-    sim::SimLink NoSerial(Clk);
-    ComRt Com{NoSerial, Usb, Clk, NoPorts, nullptr};
-    Com.CreateCom();
+// The run on a model over an opened link, where every wait is clock time, the chip's latency
+// included: it counts against the wire.
+Result OnModel(FakeClock& Clk, ComRt& Com, const CountingDevice& Count) {
     Settings S;
     S.ProzTyp = ATMEGA32;
     Progrout P{Com, S};
     LinkSession Link(P);
-    // The USB link stays open from here on; the timer is set as the chip would have it.
-    Ftdi.SetLatencyTimer(LatencyMs);
     MemImage Mem;
     FillImage(Mem);
     const ProgramFolder Folder{std::filesystem::temp_directory_path()};
     AvrJob J(Link, Mem, S, Folder);
-    // On the model every wait is clock time, the chip's latency included: it counts against the wire.
     return Measure(
         J, [&] { return static_cast<double>(Clk.NowMs()) / 1000.0; },
         [&] {
             return Tally{Count.Out + Count.In, Count.In, 0};
         });
+}
+
+// The in-process simulator, box times switched off, with its bytes counted.
+struct ModelBox {
+    explicit ModelBox(FakeClock& Clk) : Box(Clk, Quick()), Count(Box) { Box.Open("model", 115200); }
+    static sim::SimOptions Quick() {
+        sim::SimOptions O;
+        O.NoDelays = true;
+        return O;
+    }
+    sim::SimLink Box;
+    CountingDevice Count;
+};
+
+Result OverUsbModel(uint8_t LatencyMs) {
+    FakeClock Clk;
+    ModelBox Box(Clk);
+    FakeFtdiDriver Ftdi{Clk};
+    Ftdi.ModelLatency = true;
+    Ftdi.Devices = {{"VORTAN", &Box.Count}};
+    D2XXUnit Usb{Ftdi};
+    OnePort NoPorts("");
+    sim::SimLink NoSerial(Clk);
+    ComRt Com{NoSerial, Usb, Clk, NoPorts, nullptr};
+    // The open sets the program's 1 ms; the timer under test is put back over it.
+    Com.CreateCom();
+    Com.OpenCom(1, 115200);
+    Ftdi.SetLatencyTimer(LatencyMs);
+    return OnModel(Clk, Com, Box.Count);
+}
+
+// The same chip as a COM port through the kernel's driver (ttyUSB), the program's serial path.
+Result OverKernelModel(uint8_t LatencyMs) {
+    FakeClock Clk;
+    ModelBox Box(Clk);
+    KernelAdapterModel Tty(Clk, Box.Count, LatencyMs);
+    FakeFtdiDriver NoUsb{Clk};
+    D2XXUnit Usb{NoUsb};
+    OnePort Port("/dev/ttyUSB0");
+    ComRt Com{Tty, Usb, Clk, Port, nullptr};
+    Com.CreateCom();
+    Com.OpenCom(1, 115200);
+    return OnModel(Clk, Com, Box.Count);
 }
 
 } // namespace
@@ -182,5 +212,7 @@ int main(int argc, char** argv) {
     Print("pty, termios device", Pty);
     Print("USB model, 16 ms timer", OverUsbModel(16));
     Print("USB model, 1 ms timer", OverUsbModel(1));
+    Print("kernel adapter model (ttyUSB), 16 ms timer", OverKernelModel(16));
+    Print("kernel adapter model (ttyUSB), 1 ms timer", OverKernelModel(1));
     return Pty.Ok ? 0 : 1;
 }

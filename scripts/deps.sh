@@ -1,12 +1,13 @@
 # Sourced by the other scripts: installs the Debian packages the project needs, once.
 # The list is the README's dependency table.
 VORTAN_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-serialport-dev libftdi1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   binutils srecord gcc-avr binutils-avr avr-libc simavr
   xvfb xauth x11-utils
+  dpkg-dev desktop-file-utils
 )
 
 vortan_install_deps() {

@@ -1,15 +1,10 @@
 #include "AvrTarget.h"
 
-#include "config/Catalogue.h"
-
 namespace vortan::sim {
 
-AvrTarget::AvrTarget(int32_t ProcessorCode, bool Present)
-    : Code(ProcessorCode), IsPresent(Present),
-      Mem(static_cast<std::size_t>(GetProzSizeInByte(ProcessorCode) > 0 ? GetProzSizeInByte(ProcessorCode)
-                                                                        : 0),
-          0xFF),
-      PageBuf(static_cast<std::size_t>(GetProzPageByte(ProcessorCode)), 0xFF) {}
+AvrTarget::AvrTarget(int32_t PartCode, bool Present)
+    : Part_(FindAvrPart(PartCode)), IsPresent(Present), Mem(Part_ ? Part_->FlashBytes : 0, 0xFF),
+      PageBuf(Part_ ? Part_->PageBytes : 0, 0xFF) {}
 
 bool AvrTarget::EnterProgMode() {
     ProgMode = IsPresent;
@@ -40,7 +35,7 @@ uint8_t AvrTarget::ProgramByte(uint8_t Data) {
 }
 
 void AvrTarget::LoadPage8(const uint8_t* Data) {
-    if (ProgMode && !Mem.empty()) {
+    if (ProgMode && !Mem.empty() && !PageBuf.empty()) {
         const uint32_t Size = static_cast<uint32_t>(PageBuf.size());
         for (uint32_t I = 0; I < 8; ++I)
             PageBuf[(Adr + I) % Size] = Data[I];
@@ -50,7 +45,7 @@ void AvrTarget::LoadPage8(const uint8_t* Data) {
 }
 
 bool AvrTarget::WritePage() {
-    if (!ProgMode || Mem.empty()) return false;
+    if (!ProgMode || Mem.empty() || PageBuf.empty()) return false;
     ++PageWriteCount;
     const std::size_t Base = static_cast<std::size_t>(LastLoadPage) * PageBuf.size();
     if (!WriteLocked())
@@ -82,9 +77,10 @@ void AvrTarget::Execute(const std::array<uint8_t, 4>& Instr) {
         return;
     }
     if (WriteLocked()) return; // a locked part keeps its fuses
-    if (Instr[1] == 0xA0) FuseL = Instr[3];
-    if (Instr[1] == 0xA8) FuseH = Instr[3];
-    if (Instr[1] == 0xA4) FuseE = Instr[3];
+    // A fuse byte the part does not have is not there to be written.
+    if (Instr[1] == 0xA0 && HasFuse(FUSE_LOW)) FuseL = Instr[3];
+    if (Instr[1] == 0xA8 && HasFuse(FUSE_HIGH)) FuseH = Instr[3];
+    if (Instr[1] == 0xA4 && HasFuse(FUSE_EXT)) FuseE = Instr[3];
 }
 
 void AvrTarget::WriteClassicLock(uint8_t L) {

@@ -1,6 +1,8 @@
 #pragma once
 // The AVR on the ISP cable, seen through its serial programming interface: real flash (programming
-// only clears bits, an erase sets them), a page buffer, fuses and lock bits.
+// only clears bits, an erase sets them), the part's own page buffer, fuses and lock bits.
+
+#include "AvrParts.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +12,8 @@ namespace vortan::sim {
 
 class AvrTarget {
   public:
-    AvrTarget(int32_t ProcessorCode, bool Present);
+    // An unknown part code leaves a target without flash.
+    AvrTarget(int32_t PartCode, bool Present);
 
     // Holds the target in reset and enables programming; false when nothing answers.
     bool EnterProgMode();
@@ -21,17 +24,19 @@ class AvrTarget {
     void SetAddressByte(int Index, uint8_t Value);
     uint32_t Address() const { return Adr; }
 
-    uint8_t ReadByte();                  // at the address, then advances it
-    uint8_t ProgramByte(uint8_t Data);   // returns what reads back, then advances
-    void LoadPage8(const uint8_t* Data); // into the page buffer at the address, advances by 8
-    bool WritePage();                    // the page last loaded into
+    uint8_t ReadByte();                // at the address, then advances it
+    uint8_t ProgramByte(uint8_t Data); // returns what reads back, then advances
+    // Into the page buffer at the address, then advances by 8. The buffer is addressed by the low
+    // bits of the address only, so a load beyond its size overwrites its start.
+    void LoadPage8(const uint8_t* Data);
+    bool WritePage(); // the page last loaded into; false on a part without a page buffer
     bool ChipErase();
     // One four-byte instruction executed as a write.
     void Execute(const std::array<uint8_t, 4>& Instr);
     void WriteClassicLock(uint8_t Lock);
 
     // Inspection.
-    int32_t ProcessorCode() const { return Code; }
+    const AvrPart* Part() const { return Part_; }
     bool Present() const { return IsPresent; }
     std::vector<uint8_t>& Flash() { return Mem; }
     const std::vector<uint8_t>& Flash() const { return Mem; }
@@ -48,7 +53,9 @@ class AvrTarget {
   private:
     uint32_t Wrap(uint32_t A) const { return Mem.empty() ? 0 : A % Mem.size(); }
 
-    int32_t Code;
+    bool HasFuse(uint8_t Fuse) const { return Part_ != nullptr && (Part_->Fuses & Fuse) != 0; }
+
+    const AvrPart* Part_;
     bool IsPresent;
     bool ProgMode = false;
     uint32_t Adr = 0;

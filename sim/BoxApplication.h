@@ -1,6 +1,7 @@
 #pragma once
 // The box's application: reads command bytes from the host and answers them, driving the target,
-// the storage flash, the box RAM and the DMX line.
+// the storage flash, the box RAM and the DMX line. Each command is a row of one table: its code,
+// how many argument bytes follow it, and the handler that acts on it.
 
 #include "ReplySink.h"
 #include "port/Clock.h"
@@ -42,8 +43,26 @@ class BoxApplication {
     uint8_t LastLed() const { return Led; }
 
   private:
+    // One received command with its arguments, as a handler sees it.
+    struct Call {
+        uint8_t Code;
+        const std::vector<uint8_t>& Args;
+        int32_t FirmwareVersion;
+        ReplySink& Out;
+        bool Restart = false; // the handler restarts the box into its bootloader
+        uint8_t Arg() const { return Args.empty() ? 0 : Args[0]; }
+    };
+    struct Command {
+        uint8_t Code;
+        uint8_t ArgBytes;
+        void (*Handler)(BoxApplication&, Call&);
+    };
+    // The row of a command byte; nullptr for a byte the box does not know.
+    static const Command* Find(uint8_t Code);
+
     bool Execute(int32_t FirmwareVersion, ReplySink& Out);
     void TargetReply(uint8_t B, ReplySink& Out, int64_t DelayMs = 0);
+    int64_t WorkMs(int64_t Ms) const;
 
     Clock& Clk;
     const SimOptions& Opt;
@@ -54,8 +73,7 @@ class BoxApplication {
     std::array<uint8_t, 3> Instr{};
     uint8_t Led = 0;
     // The command being received and its argument bytes.
-    int Cmd = -1;
-    std::size_t Need = 0;
+    const Command* Cmd = nullptr;
     std::vector<uint8_t> Args;
     int64_t LastByteMs = 0;
 };

@@ -1,5 +1,6 @@
 #include "BoxBootloader.h"
 
+#include "BoxCodes.h"
 #include "protocol/WordCode.h"
 
 #include <algorithm>
@@ -8,11 +9,8 @@
 namespace vortan::sim {
 
 namespace {
-constexpr uint8_t ID_BOOTLOADER = 165;
-constexpr uint8_t PRESENT = 10;
-constexpr uint8_t ACK = 6;
-constexpr uint8_t NAK = 21;
 constexpr uint32_t DESCRIPTOR_AT = 0x100;
+constexpr int64_t PAGE_PROGRAM_MS = 5;
 } // namespace
 
 BoxBootloader::BoxBootloader(int32_t FirmwareVersion, bool NoDelays)
@@ -28,75 +26,105 @@ BoxBootloader::BoxBootloader(int32_t FirmwareVersion, bool NoDelays)
     std::memcpy(Mem.data() + DESCRIPTOR_AT + sizeof(Desc), Title, std::strlen(Title) + 1);
 }
 
-void BoxBootloader::ReadVersion() {
+std::optional<int32_t> BoxBootloader::DescriptorVersion() const {
     const uint8_t Magic[] = {0xA5, 0x55};
     for (auto It = Mem.begin(); (It = std::search(It, Mem.end(), Magic, Magic + 2)) != Mem.end(); ++It) {
         if (Mem.end() - It < 4) break;
-        if (It[2] >= 5 && It[2] <= 7) {
-            Version = It[3];
-            return;
-        }
+        if (It[2] >= 5 && It[2] <= 7) return It[3];
     }
+    return std::nullopt;
 }
 
-bool BoxBootloader::Feed(uint8_t B, ReplySink& Out) {
+bool BoxBootloader::ApplicationWhole() const {
+    return !Spoiled && PageBuf.empty() && DescriptorVersion().has_value();
+}
+
+void BoxBootloader::Reset() {
+    DiscardPage();
+    Marker = -1;
+    Ptr = 0;
+}
+
+void BoxBootloader::DiscardPage() {
+    if (!PageBuf.empty()) Spoiled = true; // bytes of the image that never reached the flash
+    PageBuf.clear();
+}
+
+void BoxBootloader::ProgramPage(ReplySink& Out) {
+    // A page must stay inside the application area and inside one page.
+    bool Ok = !PageBuf.empty() && PageBuf.size() <= PAGE_BYTES;
+    const uint32_t First = Ok ? PageBuf.front().first : 0;
+    for (const auto& [A, D] : PageBuf)
+        Ok = Ok && A < FLASH_SIZE && A / PAGE_BYTES == First / PAGE_BYTES;
+    if (Ok) {
+        for (const auto& [A, D] : PageBuf)
+            Mem[A] &= D;
+        ++Pages;
+        const bool InPlace = Erased && PageBuf.size() == PAGE_BYTES && First == NextPage * PAGE_BYTES;
+        if (InPlace)
+            ++NextPage;
+        else
+            Spoiled = true;
+    } else {
+        Spoiled = true;
+    }
+    PageBuf.clear();
+    Out.Reply(Ok ? ACK : NAK, NoDelay ? 0 : PAGE_PROGRAM_MS);
+}
+
+BoxBootloader::Outcome BoxBootloader::Feed(uint8_t B, ReplySink& Out) {
     if (Marker >= 0) {
         const int32_t D = DecodeWordByte(static_cast<uint8_t>(Marker), B);
         Marker = -1;
         if (D >= 0) PageBuf.emplace_back(Ptr++, static_cast<uint8_t>(D));
-        return false;
+        return Outcome::Stay;
     }
-    switch (B) {
-    case 193:
+    if (B == WORD_MARK_LOW || B == WORD_MARK_HIGH) {
+        Marker = B;
+        return Outcome::Stay;
+    }
+    switch (static_cast<BootCode>(B)) {
+    case BootCode::Identify:
         Out.Reply(ID_BOOTLOADER);
-        return false;
-    case 241:
-        Out.Reply(PRESENT);
-        return false;
-    case 242:
+        break;
+    case BootCode::Probe:
+        Out.Reply(BOOT_PRESENT);
+        break;
+    case BootCode::PageSize:
         Out.Reply(PAGE_BYTES / 32); // in units of 16 words
-        return false;
-    case 245:
+        break;
+    case BootCode::Rewind:
         Ptr = 0;
-        PageBuf.clear();
-        return false;
-    case 247:
+        DiscardPage();
+        break;
+    case BootCode::Erase:
         ++EraseCount;
         std::fill(Mem.begin(), Mem.end(), 0xFF);
-        Out.Reply(ACK, NoDelay ? 0 : ERASE_MS);
-        return false;
-    case WORD_MARK_LOW:
-    case WORD_MARK_HIGH:
-        Marker = B;
-        return false;
-    case 248: {
-        // A page must stay inside the application area and inside one page.
-        bool Ok = !PageBuf.empty() && PageBuf.size() <= PAGE_BYTES;
-        if (Ok) {
-            const uint32_t Page = PageBuf.front().first / PAGE_BYTES;
-            for (const auto& [A, D] : PageBuf)
-                Ok = Ok && A < FLASH_SIZE && A / PAGE_BYTES == Page;
-        }
-        if (Ok) {
-            for (const auto& [A, D] : PageBuf)
-                Mem[A] &= D;
-            ++Pages;
-        }
         PageBuf.clear();
-        Out.Reply(Ok ? ACK : NAK, NoDelay ? 0 : 5);
-        return false;
-    }
-    case 246:
+        Erased = true;
+        NextPage = 0;
+        Spoiled = false;
+        Out.Reply(ACK, NoDelay ? 0 : ERASE_MS);
+        break;
+    case BootCode::ProgramPage:
+        ProgramPage(Out);
+        break;
+    case BootCode::StartApplication: {
         if (!ApplicationValid()) {
             Out.Reply(NAK);
-            return false;
+            break;
         }
-        ReadVersion();
         Out.Reply(ACK);
-        return true;
-    default:
-        return false; // idle bytes, the wake-up prefix and anything unknown
+        const bool Whole = ApplicationWhole();
+        DiscardPage();
+        if (!Whole) return Outcome::StartBroken;
+        Version = *DescriptorVersion();
+        return Outcome::StartWhole;
     }
+    default:
+        break; // idle bytes, the wake-up prefix and anything unknown
+    }
+    return Outcome::Stay;
 }
 
 } // namespace vortan::sim

@@ -19,6 +19,15 @@
 
 namespace vortan::sim {
 
+enum class BoxState {
+    Application,
+    Bootloader,
+    BrokenFirmware, // started an application that was not whole: hears nothing, says nothing
+    Vanished,       // gone for good
+};
+// The name the state dump gives the state.
+const char* BoxStateName(BoxState S);
+
 class BoxSim final : private ReplySink {
   public:
     BoxSim(Clock& C, const SimOptions& O);
@@ -29,6 +38,9 @@ class BoxSim final : private ReplySink {
     void Feed(uint8_t B);
     // Lets time pass inside the box (the tunnel drains to the line).
     void Advance() { Dmx.Drain(); }
+    // Restarts the box with its ON key held, so that its bootloader runs: a box running a broken
+    // firmware answers again. A vanished box stays gone.
+    void Reset();
 
     bool HasReply() const { return !Replies.empty(); }
     // When the next reply byte has left the box; only valid while HasReply().
@@ -38,8 +50,11 @@ class BoxSim final : private ReplySink {
     void DropArrived();
 
     // Inspection.
-    bool InBootloader() const { return Bootloader_; }
+    BoxState State() const { return Fault.Vanished() ? BoxState::Vanished : St; }
+    bool InBootloader() const { return State() == BoxState::Bootloader; }
+    const FaultInjector& Faults() const { return Fault; }
     int32_t FirmwareVersion() const { return Boot.FirmwareVersion(); }
+    // Every byte the host sent, whatever the line did to it.
     const std::vector<uint8_t>& Received() const { return Log; }
     void ClearReceived() { Log.clear(); }
     const SimOptions& Options() const { return Opt; }
@@ -52,6 +67,7 @@ class BoxSim final : private ReplySink {
 
   private:
     void Reply(uint8_t Byte, int64_t DelayMs) override;
+    void Take(uint8_t B); // a byte that reached the box
 
     struct Pending {
         uint8_t Byte;
@@ -60,14 +76,14 @@ class BoxSim final : private ReplySink {
 
     Clock& Clk;
     SimOptions Opt;
-    FaultInjector Faults;
+    FaultInjector Fault;
     AvrTarget Avr;
     StorageFlash Store;
     DmxFixture Fix;
     DmxLine Dmx;
     BoxBootloader Boot;
     BoxApplication App;
-    bool Bootloader_;
+    BoxState St;
     std::vector<uint8_t> Log;
     std::deque<Pending> Replies;
 };

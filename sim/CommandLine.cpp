@@ -1,15 +1,16 @@
 #include "CommandLine.h"
 
-#include "config/Catalogue.h"
+#include "AvrParts.h"
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 namespace vortan::sim {
 
 namespace {
 
-bool Number(const std::string& S, int64_t Min, int64_t Max, int64_t& Out) {
+bool Number(std::string_view S, int64_t Min, int64_t Max, int64_t& Out) {
     int64_t V = 0;
     const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), V);
     if (Ec != std::errc() || End != S.data() + S.size() || V < Min || V > Max) return false;
@@ -17,137 +18,202 @@ bool Number(const std::string& S, int64_t Min, int64_t Max, int64_t& Out) {
     return true;
 }
 
-bool CatalogueCode(const std::string& S, int32_t& Out) {
+template <typename T> bool NumberInto(std::string_view S, int64_t Min, int64_t Max, T& Out) {
     int64_t V = 0;
-    if (!Number(S, 0, 255, V) || GetProzSizeInByte(static_cast<int32_t>(V)) <= 0) return false;
-    Out = static_cast<int32_t>(V);
+    if (!Number(S, Min, Max, V)) return false;
+    Out = static_cast<T>(V);
     return true;
 }
+
+// "N" or "N:C"; C keeps its value when it is not given.
+template <typename T>
+bool NumberPair(std::string_view S, int64_t MinN, int64_t& N, int64_t MinC, int64_t MaxC, T& C) {
+    const auto Colon = S.find(':');
+    return Number(S.substr(0, Colon), MinN, INT64_MAX, N) &&
+           (Colon == std::string_view::npos || NumberInto(S.substr(Colon + 1), MinC, MaxC, C));
+}
+
+bool Part(const std::string& S, bool NeedsPages, int32_t& Out) {
+    const AvrPart* P = FindAvrPart(S);
+    if (P == nullptr || (NeedsPages && P->PageBytes == 0)) return false;
+    Out = P->Code;
+    return true;
+}
+
+struct Option {
+    const char* Group; // heading in the help text
+    const char* Name;
+    const char* Value; // what follows the option; nullptr for a switch
+    const char* Help;  // lines after the first are indented under it
+    bool (*Set)(ServerOptions& O, const std::string& Value);
+};
+
+using O = ServerOptions;
+using V = const std::string&;
+
+constexpr Option OPTIONS[] = {
+    {"Box", "--firmware", "N", "firmware version the box reports (0..255, default 30)",
+     [](O& X, V S) { return NumberInto(S, 0, 255, X.Box.FirmwareVersion); }},
+    {"Box", "--bootloader-version", "N", "bootloader version the box reports (0..255, default 3)",
+     [](O& X, V S) { return NumberInto(S, 0, 255, X.Box.BootloaderVersion); }},
+    {"Box", "--storage", "CODE", "storage-size code: 40 = 8 MByte, 38 (or any other) = 2 MByte\n(default 40)",
+     [](O& X, V S) { return NumberInto(S, 0, 255, X.Box.StorageCode); }},
+    {"Box", "--start-in-bootloader", nullptr, "start in the box's bootloader (it answers identify with 165)",
+     [](O& X, V) { return X.Box.StartInBootloader = true; }},
+    {"Box", "--no-delays", nullptr, "sector erase, check, chip erase and page writes take no time",
+     [](O& X, V) { return X.Box.NoDelays = true; }},
+
+    {"Target on the ISP cable", "--target", "PART|absent",
+     "the AVR on the cable, by number or name (default 23, ATmega32; the\n"
+     "parts are listed below), or no target",
+     [](O& X, V S) {
+         X.Box.TargetPresent = S != "absent";
+         return !X.Box.TargetPresent || Part(S, false, X.Box.TargetType);
+     }},
+
+    {"DMX fixture on the RS485 line", "--fixture-type", "N",
+     "device type the fixture answers to (0..255, default 7)",
+     [](O& X, V S) { return NumberInto(S, 0, 255, X.Box.FixtureType); }},
+    {"DMX fixture on the RS485 line", "--fixture-cpu", "PART",
+     "its controller, a part with pages, by number or name (default 20,\nATmega8)",
+     [](O& X, V S) { return Part(S, true, X.Box.FixtureCpu); }},
+    {"DMX fixture on the RS485 line", "--fixture-version", "N",
+     "its firmware version word (0..65535, default 256)",
+     [](O& X, V S) { return NumberInto(S, 0, 65535, X.Box.FixtureVersion); }},
+    {"DMX fixture on the RS485 line", "--fixture-page", "N",
+     "page size its bootloader writes, in bytes (default: its controller's\n"
+     "page); a page that does not start on that boundary, or is longer, is\n"
+     "ignored",
+     [](O& X, V S) { return NumberInto(S, 1, 65536, X.Box.FixturePage); }},
+
+    {"Line", "--baud", "N",
+     "pace bytes like a UART at N baud, 10 bit times per byte in both\n"
+     "directions (default 0: no pacing); while bytes flow the simulator keeps\n"
+     "one core busy so that its replies leave on time",
+     [](O& X, V S) { return NumberInto(S, 0, 4000000, X.Baud); }},
+    {"Line", "--com", "N", "with --folder: write \"COMn=<pty path>\" into DIR/ComPorts.txt\n(N = 1..10)",
+     [](O& X, V S) { return NumberInto(S, 1, 10, X.ComNumber); }},
+    {"Line", "--folder", "DIR", "with --com: the folder of ComPorts.txt; its other lines are kept",
+     [](O& X, V S) {
+         X.Folder = S;
+         return !S.empty();
+     }},
+
+    {"Faults on the way to the host (N counts from 1)", "--drop-reply", "N",
+     "the Nth reply byte is never sent",
+     [](O& X, V S) { return Number(S, 1, INT64_MAX, X.Box.Faults.DropReplyN); }},
+    {"Faults on the way to the host (N counts from 1)", "--corrupt-reply", "N[:C]",
+     "the Nth reply byte arrives XOR C (1..255, default 1)",
+     [](O& X, V S) {
+         return NumberPair(S, 1, X.Box.Faults.CorruptReplyN, 1, 255, X.Box.Faults.CorruptReplyMask);
+     }},
+    {"Faults on the way to the host (N counts from 1)", "--wrong-echo", "N[:C]",
+     "block writes N .. N+C-1 (C default 1) get a wrong checksum echo",
+     [](O& X, V S) {
+         return NumberPair(S, 1, X.Box.Faults.WrongEchoFrom, 1, INT64_MAX, X.Box.Faults.WrongEchoCount);
+     }},
+    {"Faults on the way to the host (N counts from 1)", "--wrong-page-sum", "N",
+     "the Nth target page load echoes a wrong checksum",
+     [](O& X, V S) { return Number(S, 1, INT64_MAX, X.Box.Faults.WrongPageSumN); }},
+    {"Faults on the way to the host (N counts from 1)", "--silent-target", "N",
+     "the target stops answering after N replies (0: never answers)",
+     [](O& X, V S) { return Number(S, 0, INT64_MAX, X.Box.Faults.SilentTargetAfter); }},
+
+    {"Faults on the way to the box (N counts from 1)", "--lose-host-byte", "N",
+     "the Nth byte from the host never reaches the box",
+     [](O& X, V S) { return Number(S, 1, INT64_MAX, X.Box.Faults.LoseHostByteN); }},
+    {"Faults on the way to the box (N counts from 1)", "--corrupt-host-byte", "N[:C]",
+     "the Nth byte from the host reaches the box XOR C (1..255,\ndefault 1)",
+     [](O& X, V S) {
+         return NumberPair(S, 1, X.Box.Faults.CorruptHostByteN, 1, 255, X.Box.Faults.CorruptHostMask);
+     }},
+    {"Faults on the way to the box (N counts from 1)", "--silent-after", "N",
+     "the box ignores everything after N received bytes",
+     [](O& X, V S) { return Number(S, 0, INT64_MAX, X.Box.Faults.SilentAfterBytes); }},
+    {"Faults on the way to the box (N counts from 1)", "--vanish-after", "N",
+     "after the Nth received byte the box is gone for good: it answers\n"
+     "nothing more, not even what it was still working on, and the terminal\n"
+     "closes",
+     [](O& X, V S) { return Number(S, 0, INT64_MAX, X.Box.Faults.VanishAfterBytes); }},
+    {"Faults on the way to the box (N counts from 1)", "--fault-seed", "S[:SPAN]",
+     "one more fault of any kind above, drawn from seed S (from 1) and placed\n"
+     "within the first SPAN bytes, replies or commands (default 1000); it is\n"
+     "printed on stderr and dumped",
+     [](O& X, V S) {
+         int64_t Seed = 0;
+         const bool Ok = NumberPair(S, 1, Seed, 1, INT64_MAX, X.Box.Faults.SeedSpan);
+         X.Box.Faults.Seed = static_cast<uint64_t>(Seed);
+         return Ok;
+     }},
+
+    {"State", "--dump", "DIR",
+     "on exit and on SIGUSR1 write state.txt, target-flash.bin,\n"
+     "target-fuses.txt, slot-01.bin .. slot-16.bin, fixture-flash.bin,\n"
+     "box-firmware.bin and dmx-channels.bin into DIR",
+     [](O& X, V S) {
+         X.DumpDir = S;
+         return !S.empty();
+     }},
+    {"State", "--help", nullptr, "this text", [](O& X, V) { return X.Help = true; }},
+};
+
+constexpr std::size_t HELP_COLUMN = 26;
 
 } // namespace
 
 std::string HelpText() {
-    return R"(Usage: vortan-sim [options]
-
-Simulates a VORTAN programmer box behind a pseudo-terminal. Prints the terminal's path on one
-line and serves it until SIGINT or SIGTERM. Point the application at it with --com/--folder.
-
-Box:
-  --firmware N            firmware version the box reports (0..255, default 30)
-  --bootloader-version N  bootloader version the box reports (0..255, default 3)
-  --storage CODE          storage-size code: 40 = 8 MByte, 38 (or any other) = 2 MByte (default 40)
-  --start-in-bootloader   start in the box's bootloader (it answers identify with 165)
-  --no-delays             sector erase, check, chip erase and page writes take no time
-
-Target on the ISP cable:
-  --target CODE|absent    processor catalogue code of the AVR (default 23, ATmega32), or no target
-
-DMX fixture on the RS485 line:
-  --fixture-type N        device type the fixture answers to (0..255, default 7)
-  --fixture-cpu CODE      catalogue code of its controller, for flash and page size (default 20)
-  --fixture-version N     its firmware version word (0..65535, default 256)
-
-Line:
-  --baud N                pace bytes like a UART at N baud, 10 bit times per byte in both
-                          directions (default 0: no pacing); while bytes flow the simulator
-                          keeps one core busy so that its replies leave on time
-  --com N --folder DIR    write "COMn=<pty path>" into DIR/ComPorts.txt (N = 1..10); other
-                          lines of that file are kept
-
-Faults:
-  --drop-reply N          the Nth reply byte (from 1) is never sent
-  --wrong-echo N[:C]      block writes N .. N+C-1 (from 1; C default 1) get a wrong checksum echo
-  --wrong-page-sum N      the Nth target page load (from 1) echoes a wrong checksum
-  --silent-target N       the target stops answering after N replies (0: never answers)
-  --silent-after N        the box ignores everything after N received bytes
-
-State:
-  --dump DIR              on exit and on SIGUSR1 write target-flash.bin, target-fuses.txt,
-                          slot-01.bin .. slot-16.bin, fixture-flash.bin, box-firmware.bin and
-                          dmx-channels.bin into DIR
-
-  --help                  this text
-)";
+    std::string T =
+        "Usage: vortan-sim [options]\n\n"
+        "Simulates a VORTAN programmer box behind a pseudo-terminal. Prints the terminal's path on\n"
+        "one line and serves it until SIGINT or SIGTERM. SIGUSR1 dumps the state (--dump), SIGUSR2\n"
+        "restarts the box with its ON key held, so that its bootloader runs. Point the application\n"
+        "at it with --com and --folder.\n";
+    std::string_view Group;
+    for (const Option& Opt : OPTIONS) {
+        if (Group != Opt.Group) {
+            Group = Opt.Group;
+            T += "\n" + std::string(Group) + ":\n";
+        }
+        std::string Head = std::string("  ") + Opt.Name + (Opt.Value ? std::string(" ") + Opt.Value : "");
+        Head.resize(std::max(Head.size() + 2, HELP_COLUMN), ' ');
+        std::string_view Help = Opt.Help;
+        for (std::size_t Nl; (Nl = Help.find('\n')) != std::string_view::npos; Help.remove_prefix(Nl + 1)) {
+            T += Head + std::string(Help.substr(0, Nl)) + "\n";
+            Head.assign(HELP_COLUMN, ' ');
+        }
+        T += Head + std::string(Help) + "\n";
+    }
+    T += "\nParts (number name: flash bytes, page bytes or \"bytes\" for byte programming):\n";
+    std::string Line = " ";
+    for (const AvrPart& P : AvrParts()) {
+        const std::string Item = " " + std::to_string(P.Code) + " " + P.Name + ": " +
+                                 std::to_string(P.FlashBytes) + ", " +
+                                 (P.PageBytes ? std::to_string(P.PageBytes) : "bytes") + ";";
+        if (Line.size() + Item.size() > 92) {
+            T += Line + "\n";
+            Line = " ";
+        }
+        Line += Item;
+    }
+    return T + Line + "\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& Args, ServerOptions& Out, std::string& Error) {
-    SimOptions& B = Out.Box;
     for (std::size_t I = 0; I < Args.size(); ++I) {
-        const std::string& A = Args[I];
-        if (A == "--help" || A == "-h") {
-            Out.Help = true;
-            continue;
-        }
-        if (A == "--start-in-bootloader") {
-            B.StartInBootloader = true;
-            continue;
-        }
-        if (A == "--no-delays") {
-            B.NoDelays = true;
-            continue;
-        }
-        static const char* const WITH_VALUE[] = {
-            "--firmware",      "--bootloader-version", "--storage",    "--target",        "--fixture-type",
-            "--fixture-cpu",   "--fixture-version",    "--baud",       "--com",           "--folder",
-            "--dump",          "--drop-reply",         "--wrong-echo", "--silent-target", "--silent-after",
-            "--wrong-page-sum"};
-        if (std::find(std::begin(WITH_VALUE), std::end(WITH_VALUE), A) == std::end(WITH_VALUE)) {
-            Error = "unknown option " + A;
+        const std::string Name = Args[I] == "-h" ? "--help" : Args[I];
+        const auto It = std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
+                                     [&](const Option& O) { return Name == O.Name; });
+        if (It == std::end(OPTIONS)) {
+            Error = "unknown option " + Name;
             return false;
         }
-        if (I + 1 >= Args.size()) {
-            Error = A + " needs a value";
+        if (It->Value != nullptr && I + 1 >= Args.size()) {
+            Error = Name + " needs a value";
             return false;
         }
-        const std::string& V = Args[++I];
-        int64_t N = 0;
-        bool Ok = true;
-        if (A == "--firmware") {
-            Ok = Number(V, 0, 255, N);
-            B.FirmwareVersion = static_cast<int32_t>(N);
-        } else if (A == "--bootloader-version") {
-            Ok = Number(V, 0, 255, N);
-            B.BootloaderVersion = static_cast<int32_t>(N);
-        } else if (A == "--storage") {
-            Ok = Number(V, 0, 255, N);
-            B.StorageCode = static_cast<int32_t>(N);
-        } else if (A == "--target") {
-            B.TargetPresent = V != "absent";
-            Ok = !B.TargetPresent || CatalogueCode(V, B.TargetType);
-        } else if (A == "--fixture-type") {
-            Ok = Number(V, 0, 255, N);
-            B.FixtureType = static_cast<int32_t>(N);
-        } else if (A == "--fixture-cpu") {
-            Ok = CatalogueCode(V, B.FixtureCpu);
-        } else if (A == "--fixture-version") {
-            Ok = Number(V, 0, 65535, N);
-            B.FixtureVersion = static_cast<int32_t>(N);
-        } else if (A == "--baud") {
-            Ok = Number(V, 0, 4000000, N);
-            Out.Baud = static_cast<int32_t>(N);
-        } else if (A == "--com") {
-            Ok = Number(V, 1, 10, N);
-            Out.ComNumber = static_cast<int32_t>(N);
-        } else if (A == "--folder") {
-            Out.Folder = V;
-        } else if (A == "--drop-reply") {
-            Ok = Number(V, 1, INT64_MAX, B.Faults.DropReplyN);
-        } else if (A == "--wrong-echo") {
-            const auto Colon = V.find(':');
-            Ok = Number(V.substr(0, Colon), 1, INT64_MAX, B.Faults.WrongEchoFrom) &&
-                 (Colon == std::string::npos ||
-                  Number(V.substr(Colon + 1), 1, INT64_MAX, B.Faults.WrongEchoCount));
-        } else if (A == "--wrong-page-sum") {
-            Ok = Number(V, 1, INT64_MAX, B.Faults.WrongPageSumN);
-        } else if (A == "--silent-target") {
-            Ok = Number(V, 0, INT64_MAX, B.Faults.SilentTargetAfter);
-        } else if (A == "--silent-after") {
-            Ok = Number(V, 0, INT64_MAX, B.Faults.SilentAfterBytes);
-        } else {
-            Out.DumpDir = V; // --dump, the one option of the list not handled above
-        }
-        if (!Ok) {
-            Error = "bad value for " + A + ": " + V;
+        const std::string Value = It->Value != nullptr ? Args[++I] : std::string();
+        if (!It->Set(Out, Value)) {
+            Error = "bad value for " + Name + ": " + Value;
             return false;
         }
     }

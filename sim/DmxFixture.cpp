@@ -1,6 +1,6 @@
 #include "DmxFixture.h"
 
-#include "config/Catalogue.h"
+#include "AvrParts.h"
 #include "protocol/WordCode.h"
 
 #include <algorithm>
@@ -14,9 +14,12 @@ constexpr int64_t PATTERN_MIN_MS = 100; // a few frames, so a glitch does not re
 constexpr int32_t ANY_VERSION = 0xFFFF;
 } // namespace
 
-DmxFixture::DmxFixture(int32_t DeviceType, int32_t CpuCode, int32_t Version)
-    : Type(DeviceType), Vers(Version),
-      Mem(static_cast<std::size_t>(std::max(GetProzSizeInByte(CpuCode), 0)), 0xFF) {}
+DmxFixture::DmxFixture(int32_t DeviceType, int32_t CpuCode, int32_t Version, uint32_t PageBytes)
+    : Type(DeviceType), Vers(Version) {
+    const AvrPart* Cpu = FindAvrPart(CpuCode);
+    Mem.assign(Cpu ? Cpu->FlashBytes : 0, 0xFF);
+    Page = PageBytes != 0 ? PageBytes : (Cpu ? Cpu->PageBytes : 0);
+}
 
 void DmxFixture::SeeFrames(const uint8_t* Ch, int64_t DurationMs) {
     if (DurationMs < PATTERN_MIN_MS) return;
@@ -97,13 +100,19 @@ void DmxFixture::Command(uint8_t B) {
         ++EraseCount;
         Mem.assign(Mem.size(), 0xFF);
         return;
-    case 248:
+    case 248: {
         if (!Accepted) return;
-        for (const auto& [A, D] : PageBuf)
-            if (A < Mem.size()) Mem[A] &= D;
+        const bool Fits = !PageBuf.empty() && PageBuf.size() <= Page && PageBuf.front().first % Page == 0;
+        if (Fits) {
+            for (const auto& [A, D] : PageBuf)
+                if (A < Mem.size()) Mem[A] &= D;
+            ++Pages;
+        } else if (!PageBuf.empty()) {
+            ++Ignored;
+        }
         PageBuf.clear();
-        ++Pages;
         return;
+    }
     case 246:
         if (!Accepted) return;
         if (NewVersion != ANY_VERSION) Vers = NewVersion;

@@ -1,6 +1,8 @@
 #pragma once
 // A DMX fixture of one device type on the box's RS485 line. It watches the DMX frames for the
 // bootloader start and stop patterns and, in its bootloader, takes new firmware from the line.
+// Its bootloader writes whole pages of its own size: a page that does not start on a page
+// boundary, or that holds more bytes than a page, is ignored.
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,8 @@ namespace vortan::sim {
 
 class DmxFixture {
   public:
-    DmxFixture(int32_t DeviceType, int32_t CpuCode, int32_t Version);
+    // PageBytes 0: the page of its controller (an unknown part has no flash).
+    DmxFixture(int32_t DeviceType, int32_t CpuCode, int32_t Version, uint32_t PageBytes);
 
     // The same frame content was on the line for DurationMs.
     void SeeFrames(const uint8_t* Channels, int64_t DurationMs);
@@ -23,6 +26,8 @@ class DmxFixture {
     int32_t Version() const { return Vers; }
     int32_t DeviceType() const { return Type; }
     int PagesProgrammed() const { return Pages; }
+    int PagesIgnored() const { return Ignored; }
+    uint32_t PageBytes() const { return Page; }
     int Erases() const { return EraseCount; }
     const std::vector<uint8_t>& Flash() const { return Mem; }
     std::vector<uint8_t>& Flash() { return Mem; }
@@ -35,6 +40,7 @@ class DmxFixture {
 
     int32_t Type;
     int32_t Vers;
+    uint32_t Page;
     std::vector<uint8_t> Mem;
     State St = State::Running;
     int SyncPos = 0;
@@ -47,6 +53,7 @@ class DmxFixture {
     bool WasRefused = false;
     bool WasStarted = false;
     int Pages = 0;
+    int Ignored = 0;
     int EraseCount = 0;
 };
 

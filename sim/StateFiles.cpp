@@ -36,6 +36,19 @@ std::string Hex(unsigned V) {
 
 } // namespace
 
+std::string StateText(BoxSim& Box) {
+    std::string T = std::string("box=") + BoxStateName(Box.State()) + "\n";
+    const AvrPart* Part = Box.Target().Part();
+    T += "target=" + std::string(!Box.Target().Present() ? "absent" : Part ? Part->Name : "unknown") + "\n";
+    if (Part != nullptr)
+        T += "target-signature=" + Hex(Part->Signature[0]) + Hex(Part->Signature[1]) +
+             Hex(Part->Signature[2]) + "\n";
+    T += "fixture-page=" + std::to_string(Box.Fixture().PageBytes()) + "\n";
+    T += "fixture-pages-ignored=" + std::to_string(Box.Fixture().PagesIgnored()) + "\n";
+    if (!Box.Faults().SeededFault().empty()) T += "seeded-fault=" + Box.Faults().SeededFault() + "\n";
+    return T;
+}
+
 bool DumpState(BoxSim& Box, const std::string& Dir, std::string& Error) {
     std::error_code Ec;
     fs::create_directories(Dir, Ec);
@@ -55,7 +68,8 @@ bool DumpState(BoxSim& Box, const std::string& Dir, std::string& Error) {
             "slot-" + std::string(S + 1 < 10 ? "0" : "") + std::to_string(S + 1) + ".bin";
         Ok = WriteBytes(D / Name, Box.Storage().Sector(S), Error);
     }
-    return Ok && WriteBytes(D / "fixture-flash.bin", Box.Fixture().Flash(), Error) &&
+    return Ok && WriteText(D / "state.txt", StateText(Box), Error) &&
+           WriteBytes(D / "fixture-flash.bin", Box.Fixture().Flash(), Error) &&
            WriteBytes(D / "box-firmware.bin", Box.Bootloader().Flash(), Error) &&
            WriteBytes(D / "dmx-channels.bin", Box.Line().Channels(), Error);
 }

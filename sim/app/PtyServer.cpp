@@ -32,8 +32,14 @@ constexpr int64_t BUSY_NS = 20'000'000;
 } // namespace
 
 PtyServer::~PtyServer() {
+    CloseTerminal();
+}
+
+void PtyServer::CloseTerminal() {
     if (Slave >= 0) close(Slave);
     if (Master >= 0) close(Master);
+    Slave = Master = -1;
+    Out.clear();
 }
 
 bool PtyServer::Open(std::string& SlavePath, std::string& Error) {
@@ -126,16 +132,27 @@ void PtyServer::Wait(int64_t NowNs) {
     poll(&P, 1, static_cast<int>((Left + 999'999) / 1'000'000));
 }
 
-void PtyServer::Run(const volatile std::sig_atomic_t& Stop, volatile std::sig_atomic_t& Dump,
-                    const std::function<void()>& OnDump) {
-    while (!Stop) {
-        if (Dump) {
-            Dump = 0;
+void PtyServer::Run(Signals Sig, const std::function<void()>& OnDump) {
+    while (!Sig.Stop) {
+        if (Sig.Dump) {
+            Sig.Dump = 0;
             OnDump();
+        }
+        if (Sig.Reset) {
+            Sig.Reset = 0;
+            Box_.Reset();
+        }
+        if (Master < 0) {
+            poll(nullptr, 0, 50); // the box has vanished: only a signal has anything left to do
+            continue;
         }
         const int64_t Now = SteadyNs();
         ReadHost(Now);
         Step(Now);
+        if (Box_.State() == BoxState::Vanished) {
+            CloseTerminal();
+            continue;
+        }
         Wait(SteadyNs());
     }
 }

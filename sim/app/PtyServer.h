@@ -25,9 +25,15 @@ class PtyServer {
 
     // Opens the terminal pair in raw mode; false with a message.
     bool Open(std::string& SlavePath, std::string& Error);
-    // Serves until Stop becomes non-zero; calls OnDump whenever Dump was set, and clears it.
-    void Run(const volatile std::sig_atomic_t& Stop, volatile std::sig_atomic_t& Dump,
-             const std::function<void()>& OnDump);
+    // Flags that signal handlers set.
+    struct Signals {
+        const volatile std::sig_atomic_t& Stop;
+        volatile std::sig_atomic_t& Dump;  // cleared once OnDump has run
+        volatile std::sig_atomic_t& Reset; // cleared once the box has restarted
+    };
+    // Serves until Stop becomes non-zero. Once the box has vanished the terminal is closed, and
+    // the server only waits for signals.
+    void Run(Signals Sig, const std::function<void()>& OnDump);
 
   private:
     struct Timed {
@@ -38,6 +44,7 @@ class PtyServer {
     void Step(int64_t NowNs);
     void TakeReplies(int64_t NowNs, int64_t SinceNs);
     void Wait(int64_t NowNs);
+    void CloseTerminal();
 
     BoxSim& Box_;
     int64_t ByteNs; // one byte on the wire: 10 bit times

@@ -13,12 +13,16 @@ namespace {
 
 volatile std::sig_atomic_t StopFlag = 0;
 volatile std::sig_atomic_t DumpFlag = 0;
+volatile std::sig_atomic_t ResetFlag = 0;
 
 void OnStop(int) {
     StopFlag = 1;
 }
 void OnDump(int) {
     DumpFlag = 1;
+}
+void OnReset(int) {
+    ResetFlag = 1;
 }
 
 void Catch(int Sig, void (*Handler)(int)) {
@@ -56,16 +60,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << Path << std::endl;
+    if (!Box.Faults().SeededFault().empty())
+        std::cerr << "vortan-sim: fault " << Box.Faults().SeededFault() << "\n";
 
     Catch(SIGINT, OnStop);
     Catch(SIGTERM, OnStop);
     Catch(SIGUSR1, OnDump);
+    Catch(SIGUSR2, OnReset);
     auto Dump = [&] {
         if (Opt.DumpDir.empty()) return;
         std::string E;
         if (!DumpState(Box, Opt.DumpDir, E)) std::cerr << "vortan-sim: " << E << "\n";
     };
-    Server.Run(StopFlag, DumpFlag, Dump);
+    Server.Run({StopFlag, DumpFlag, ResetFlag}, Dump);
     Dump();
     return 0;
 }

@@ -33,8 +33,9 @@ std::string AddObjectFile(AppState& A, const std::string& Path) {
 
 std::string SaveObjectFile(AppState& A, const std::string& Path) {
     if (Path.size() > MAX_PATH_LEN) return PathTooLong(A.Set.Language);
-    A.Set.AktFileName = Path;
-    return SaveFile(A.Mem, A.Set.AktFileName, A.Set.FileFormat, A.Set.Language);
+    std::string Error = SaveFile(A.Mem, Path, A.Set.FileFormat, A.Set.Language);
+    if (Error.empty()) A.Set.AktFileName = Path;
+    return Error;
 }
 
 std::string LoadQuickFile(AppState& A, int N) {

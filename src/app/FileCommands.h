@@ -15,7 +15,8 @@ inline constexpr std::size_t MAX_PATH_LEN = 255;
 std::string OpenObjectFile(AppState& A, const std::string& Path);
 // Lays the file over the image; the current file and format stay.
 std::string AddObjectFile(AppState& A, const std::string& Path);
-// Makes Path the current file and writes the image to it; the start folder stays.
+// Writes the image to Path and, once that succeeded, makes it the current file; the start
+// folder stays.
 std::string SaveObjectFile(AppState& A, const std::string& Path);
 // Takes file, format, processor and fuses of quick-list entry N (1..20) and loads the file.
 std::string LoadQuickFile(AppState& A, int N);

@@ -41,7 +41,7 @@ constexpr std::array<ProzRow, 42> PROZ_TABLE{{
     {TINY2313, "Tiny2313", 2048, 32, false},
     {ATINY13, "ATtiny13", 1024, 32, false},
     {ATINY45, "ATtiny45", 4096, 64, false},
-    {ATINY25, "ATtiny25", 2048, 64, false},
+    {ATINY25, "ATtiny25", 2048, 32, false},
     {ATINY44, "ATtiny44", 4096, 64, false},
     {ATINY24, "ATtiny24", 2048, 32, false},
     {CPU_GEN_64MB, "Generic CPU 64MB", 67108864, 64, false},

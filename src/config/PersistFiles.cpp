@@ -2,6 +2,7 @@
 
 #include "config/ProzFileAss.h"
 #include "formats/FileText.h"
+#include "formats/RWFiles.h"
 
 #include <cstdio>
 #include <memory>
@@ -74,6 +75,8 @@ bool AppendLogFile(const ProgramFolder& Folder, const std::string& Txt, int32_t 
 }
 
 bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder) {
+    // A record holds 150 characters of the path; a longer one could never be found again.
+    if (S.AktFileName.size() > PROZ_FILE_ASS_FN_MAX) return false;
     FilePtr F = OpenForUpdate(Folder.File(PROZ_FILE_ASS_NAME));
     if (!F) return false;
     std::string Records;
@@ -84,7 +87,7 @@ bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder) {
     if (Pos < 0) Pos = static_cast<int32_t>(Records.size() / PROZ_FILE_ASS_SIZE);
 
     TProzFileAss R;
-    R.FN = S.AktFileName.substr(0, PROZ_FILE_ASS_FN_MAX);
+    R.FN = S.AktFileName;
     R.FF = S.FileFormat;
     R.PT = S.ProzTyp;
     R.FL = S.FuseLow;
@@ -103,6 +106,8 @@ void GetProzFileAss(Settings& S, const ProgramFolder& Folder) {
     if (ReadWholeFile(Folder.File(PROZ_FILE_ASS_NAME).string(), Records) != ReadStatus::Ok) return;
     TProzFileAss Found;
     if (FindProzFileAss(std::string_view(Records.data(), Records.size()), S.AktFileName, Found) < 0) return;
+    // A record naming no format would load the file as nothing.
+    if (Found.FF < BinFile || Found.FF > MotS3) return;
     S.FileFormat = Found.FF;
     S.ProzTyp = Found.PT;
     S.FuseLow = Found.FL;

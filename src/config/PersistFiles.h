@@ -17,7 +17,9 @@ inline constexpr const char* LOG_FILE_NAME = "LogW.TXT";
 bool AppendHistoryFile(const Settings& S, const ProgramFolder& Folder);
 // Data = NO_LOG_DATA (2147483647) logs the text alone.
 bool AppendLogFile(const ProgramFolder& Folder, const std::string& Txt, int32_t Data);
+// False when nothing was recorded: a write failed, or the path is longer than a record holds.
 bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder);
+// A record whose format is not one of 0..8 is ignored.
 void GetProzFileAss(Settings& S, const ProgramFolder& Folder);
 
 // The history line for a run at When, in the C library's current locale (short date, long time).

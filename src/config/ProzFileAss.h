@@ -11,7 +11,7 @@ namespace vortan {
 
 inline constexpr const char* PROZ_FILE_ASS_NAME = "PrFileAssW.TXT";
 inline constexpr std::size_t PROZ_FILE_ASS_SIZE = 256;
-// FN is a short string of at most 150 characters; a longer path is stored cut.
+// FN is a short string of at most 150 characters; a longer path is not stored.
 inline constexpr std::size_t PROZ_FILE_ASS_FN_MAX = 150;
 
 struct TProzFileAss {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #if !defined(_WIN32)
@@ -11,9 +12,23 @@
 namespace vortan {
 namespace {
 
-bool WriteFileDurably(const std::filesystem::path& Path, std::string_view Content) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(Path.string().c_str(), "wb"), &std::fclose);
-    if (!F) return false;
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// A new file beside Path that did not exist before ("x" never opens an existing file, so a
+// file of the user's that happens to carry the name is left alone).
+FilePtr CreateBeside(const std::filesystem::path& Path, std::filesystem::path& Temp) {
+    for (int N = 0; N < 100; ++N) {
+        Temp = Path;
+        Temp += N == 0 ? std::string(".tmp") : ".tmp" + std::to_string(N);
+        FilePtr F(std::fopen(Temp.string().c_str(), "wbx"), &std::fclose);
+        if (F) return F;
+        std::error_code Ec;
+        if (!std::filesystem::exists(Temp, Ec)) break; // not a name clash: the folder refuses
+    }
+    return FilePtr(nullptr, &std::fclose);
+}
+
+bool WriteDurably(FilePtr F, std::string_view Content) {
     bool Ok = std::fwrite(Content.data(), 1, Content.size(), F.get()) == Content.size();
     Ok = Ok && std::fflush(F.get()) == 0;
 #if !defined(_WIN32)
@@ -24,20 +39,37 @@ bool WriteFileDurably(const std::filesystem::path& Path, std::string_view Conten
 
 } // namespace
 
-bool ReplaceFile(const std::filesystem::path& Path, std::string_view Content) {
-    std::filesystem::path Temp = Path;
-    Temp += ".tmp";
+ReplaceStatus ReplaceFileContent(const std::filesystem::path& Link, std::string_view Content) {
     std::error_code Ec;
-    if (!WriteFileDurably(Temp, Content)) {
-        std::filesystem::remove(Temp, Ec);
-        return false;
+    // Through a link the file it points to is replaced, and the link stays.
+    std::filesystem::path Path = Link;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(Link, Ec))) {
+        Path = std::filesystem::weakly_canonical(Link, Ec);
+        if (Ec) return ReplaceStatus::CreateFailed;
     }
-    std::filesystem::rename(Temp, Path, Ec);
-    if (Ec) {
-        std::filesystem::remove(Temp, Ec);
-        return false;
+    const auto Old = std::filesystem::status(Path, Ec);
+    const bool Exists = !Ec && std::filesystem::exists(Old);
+    if (Exists) {
+        // Renaming would replace a device or a file that may not be written; refuse them as
+        // opening them for writing would have refused (or written into the device).
+        if (!std::filesystem::is_regular_file(Old)) return ReplaceStatus::CreateFailed;
+        FilePtr Probe(std::fopen(Path.string().c_str(), "r+b"), &std::fclose);
+        if (!Probe) return ReplaceStatus::CreateFailed;
     }
-    return true;
+    std::filesystem::path Temp;
+    FilePtr F = CreateBeside(Path, Temp);
+    if (!F) return ReplaceStatus::CreateFailed;
+    bool Ok = WriteDurably(std::move(F), Content);
+    if (Ok && Exists) std::filesystem::permissions(Temp, Old.permissions(), Ec);
+    if (Ok) {
+        std::filesystem::rename(Temp, Path, Ec);
+        Ok = !Ec;
+    }
+    if (!Ok) {
+        std::filesystem::remove(Temp, Ec);
+        return ReplaceStatus::WriteFailed;
+    }
+    return ReplaceStatus::Ok;
 }
 
 } // namespace vortan

@@ -90,7 +90,7 @@ void SetDefaultData(Settings& S, const ProgramFolder& Folder) {
 }
 
 void ParseDefaultData(Settings& S, std::string_view Text) {
-    LineReader Lines(Text);
+    LineReader Lines(Text, MAX_TEXT);
     bool Stopped = false;
     VisitLines(S, [&](auto& Value) {
         if (Stopped) return;

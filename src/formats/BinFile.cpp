@@ -3,21 +3,27 @@
 #include "formats/FileText.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace vortan {
 
 namespace {
-// Address FFFFFEh is the last one a binary file fills.
-constexpr std::size_t MAX_BIN_BYTES = 16777215;
+// A binary file fills the image from address 0 up to FFFFFFh at most.
+constexpr std::size_t MAX_BIN_BYTES = std::size_t{MAXRAMMEM} + 1;
 } // namespace
 
-std::string LoadBinFile(MemImage& Mem, const std::string& AktFileName) {
+std::string LoadBinFile(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
     std::vector<char> Bytes;
-    if (ReadWholeFile(AktFileName, Bytes, MAX_BIN_BYTES) != ReadStatus::Ok)
+    switch (ReadWholeFile(AktFileName, Bytes, MAX_BIN_BYTES)) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::TooLarge:
+        Mem.ClearMem();
+        return FileTooLargeText(Language, MAX_BIN_BYTES);
+    case ReadStatus::OpenFailed:
+    case ReadStatus::ReadFailed:
         return "File : " + AktFileName + " not found";
+    }
     Mem.ClearMem();
     PutBinBytes(Mem, {Bytes.data(), Bytes.size()});
     return {};
@@ -32,24 +38,17 @@ void PutBinBytes(MemImage& Mem, std::string_view Bytes) {
     std::copy_n(Bytes.data(), N, reinterpret_cast<char*>(Mem.Data()));
 }
 
+std::string_view BinContent(const MemImage& Mem) {
+    // Clamped to the image, which the dispatch has already checked the bounds against.
+    const int64_t First = std::max<int64_t>(Mem.MemStartAdr, 0);
+    const int64_t Last = std::min<int64_t>(Mem.MemStopAdr, MAXRAMMEM);
+    if (First > Last) return {};
+    return {reinterpret_cast<const char*>(Mem.Data()) + First, static_cast<std::size_t>(Last - First + 1)};
+}
+
 std::string SaveBinFile(const MemImage& Mem, const std::string& AktFileName) {
     if (Mem.MemStartAdr > Mem.MemStopAdr) return "No data in memory";
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(AktFileName.c_str(), "wb"), &std::fclose);
-    if (!F) return "Disk not ready";
-    // Bytes outside the image's range read as 0, as ReadByte gives them.
-    for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr;) {
-        if (Adr < 0 || Adr > MAXRAMMEM) {
-            if (std::fputc(0, F.get()) == EOF) return "Disk write error or disk full";
-            ++Adr;
-            continue;
-        }
-        const int64_t End = std::min<int64_t>(Mem.MemStopAdr, MAXRAMMEM);
-        const auto Count = static_cast<std::size_t>(End - Adr + 1);
-        if (std::fwrite(Mem.Data() + Adr, 1, Count, F.get()) != Count) return "Disk write error or disk full";
-        Adr = End + 1;
-    }
-    if (std::fclose(F.release()) != 0) return "Disk write error or disk full";
-    return {};
+    return PutObjectFile(AktFileName, BinContent(Mem), "Disk not ready", "Disk write error or disk full");
 }
 
 } // namespace vortan

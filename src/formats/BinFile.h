@@ -3,14 +3,18 @@
 
 #include "image/MemRout.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vortan {
 
-std::string LoadBinFile(MemImage& Mem, const std::string& AktFileName);
+// A file of more than 16 MiB (the image from 0 to FFFFFFh) is refused.
+std::string LoadBinFile(MemImage& Mem, const std::string& AktFileName, int32_t Language);
 // Lays the bytes of a file already in memory into the image from address 0.
 void PutBinBytes(MemImage& Mem, std::string_view Bytes);
+// The file for an image: its bytes from MemStartAdr to MemStopAdr, with no header.
+std::string_view BinContent(const MemImage& Mem);
 std::string SaveBinFile(const MemImage& Mem, const std::string& AktFileName);
 
 } // namespace vortan

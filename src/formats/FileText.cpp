@@ -1,5 +1,7 @@
 #include "formats/FileText.h"
 
+#include "config/ReplaceFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -33,18 +35,20 @@ ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::s
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(Name.c_str(), "rb"), &std::fclose);
     if (!F) return ReadStatus::OpenFailed;
     // The size is only a hint for the buffer (a folder or a device has none), so the file is read
-    // until its end and never kept beyond MaxBytes.
+    // until its end, and one byte beyond MaxBytes shows that it is too large.
     std::error_code Ec;
     const std::uintmax_t Hint = std::filesystem::file_size(Name, Ec);
+    if (!Ec && Hint > MaxBytes) return ReadStatus::TooLarge;
+    const std::size_t Limit = MaxBytes + 1;
     try {
         // One byte more than the size, so the read that meets the end of the file is the first
         // one and the buffer never grows (growing would copy a large file once more).
-        std::size_t Want = Ec ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(Hint + 1, MaxBytes));
+        std::size_t Want = Ec ? 0 : static_cast<std::size_t>(Hint + 1);
         std::size_t Have = 0;
         Out.reserve(Want);
         AskForHugePages(Out.data(), Out.capacity());
         for (;;) {
-            if (Want <= Have) Want = std::min(Have + (std::size_t{1} << 16), MaxBytes);
+            if (Want <= Have) Want = std::min(Have + (std::size_t{1} << 16), Limit);
             if (Want <= Have) break;
             Out.resize(Want);
             Have += std::fread(Out.data() + Have, 1, Want - Have, F.get());
@@ -55,7 +59,23 @@ ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::s
         Out.clear();
         return ReadStatus::ReadFailed;
     }
-    return std::ferror(F.get()) ? ReadStatus::ReadFailed : ReadStatus::Ok;
+    if (std::ferror(F.get())) return ReadStatus::ReadFailed;
+    if (Out.size() > MaxBytes) {
+        Out.clear();
+        return ReadStatus::TooLarge;
+    }
+    return ReadStatus::Ok;
+}
+
+std::string FileTooLargeText(int32_t Language, std::size_t MaxBytes) {
+    return Msg(Language, "File too large (at most ", "Datei zu groß (höchstens ") + std::to_string(MaxBytes) +
+           Msg(Language, " bytes in this format)", " Bytes in diesem Format)");
+}
+
+std::string_view SkipBom(std::string_view Text) {
+    constexpr std::string_view BOM = "\xEF\xBB\xBF";
+    if (Text.substr(0, BOM.size()) == BOM) Text.remove_prefix(BOM.size());
+    return Text;
 }
 
 std::optional<std::string_view> LineReader::Next() {
@@ -71,36 +91,22 @@ std::optional<std::string_view> LineReader::Next() {
         End = static_cast<std::size_t>(Cr - Begin);
         Skip = (End + 1 < Rest.size() && Begin[End + 1] == '\n') ? 2 : 1;
     }
-    const std::string_view Line = Rest.substr(0, std::min(End, MAX_LINE));
+    const std::string_view Line = Rest.substr(0, std::min(End, MaxLine));
     Rest.remove_prefix(End + Skip);
     return Line;
 }
 
-namespace {
-constexpr std::size_t FLUSH_AT = 1 << 16;
-} // namespace
-
-bool TextFileWriter::Create(const std::string& Name) {
-    File.reset(std::fopen(Name.c_str(), "wb"));
-    Out.clear();
-    Out.reserve(FLUSH_AT + 2 * MAX_LINE);
-    return File != nullptr;
-}
-
-bool TextFileWriter::Flush() {
-    const bool Ok = std::fwrite(Out.data(), 1, Out.size(), File.get()) == Out.size();
-    Out.clear();
-    return Ok;
-}
-
-bool TextFileWriter::EndLine() {
-    Out += "\r\n";
-    return Out.size() < FLUSH_AT || Flush();
-}
-
-bool TextFileWriter::Close() {
-    const bool Written = Flush();
-    return std::fclose(File.release()) == 0 && Written;
+std::string PutObjectFile(const std::string& Name, std::string_view Content, const std::string& CreateError,
+                          const std::string& WriteError) {
+    switch (ReplaceFileContent(Name, Content)) {
+    case ReplaceStatus::Ok:
+        return {};
+    case ReplaceStatus::CreateFailed:
+        return CreateError;
+    case ReplaceStatus::WriteFailed:
+        break;
+    }
+    return WriteError;
 }
 
 } // namespace vortan

@@ -1,12 +1,10 @@
 #pragma once
 // Helpers shared by the object-file readers and writers: language choice of a message,
-// whole-file reading, line splitting and hexadecimal digits.
+// whole-file reading and writing, line splitting and hexadecimal digits.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,29 +12,35 @@
 
 namespace vortan {
 
-inline constexpr std::size_t MAX_LINE = 255;
-
 // English when Language is 2, German for any other value.
 inline std::string Msg(int32_t Language, const char* English, const char* German) {
     return Language == 2 ? English : German;
 }
 
-enum class ReadStatus { Ok, OpenFailed, ReadFailed };
+enum class ReadStatus { Ok, OpenFailed, ReadFailed, TooLarge };
 
-// Reads a whole file, in one read where its size is known, keeping at most MaxBytes;
-// Status tells an open failure from a read failure.
+// Reads a whole file, in one read where its size is known. A file of more than MaxBytes is
+// refused as TooLarge, where its size is known before anything is read.
 ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out,
                          std::size_t MaxBytes = static_cast<std::size_t>(-1) / 2);
 
-// Splits a buffer into text lines (ended by LF, CR LF or CR); each line keeps at most its first
-// 255 characters, the rest of a longer line is skipped.
+// The message for a file refused as TooLarge.
+std::string FileTooLargeText(int32_t Language, std::size_t MaxBytes);
+
+// The text without a leading UTF-8 byte-order mark.
+std::string_view SkipBom(std::string_view Text);
+
+// Splits a buffer into text lines (ended by LF, CR LF or CR); a line longer than MaxLine keeps
+// its first MaxLine characters, the rest of it is skipped.
 class LineReader {
   public:
-    explicit LineReader(std::string_view Text) : Rest(Text) {}
+    explicit LineReader(std::string_view Text, std::size_t MaxLine = std::string_view::npos)
+        : Rest(Text), MaxLine(MaxLine) {}
     std::optional<std::string_view> Next();
 
   private:
     std::string_view Rest;
+    std::size_t MaxLine;
 };
 
 // Value of every character as a hexadecimal digit (either case), -1 for the rest; a table,
@@ -86,20 +90,10 @@ inline uint32_t NibbleSum(uint32_t V, int Digits) {
     return Sum;
 }
 
-// A text file written through one buffer: callers append to Buffer() and end each line with
-// EndLine(), which adds CR LF and hands full buffers to the file.
-class TextFileWriter {
-  public:
-    bool Create(const std::string& Name);
-    std::string& Buffer() { return Out; }
-    bool EndLine();
-    // Writes what is left and closes; false when any of it failed.
-    bool Close();
-
-  private:
-    bool Flush();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> File{nullptr, &std::fclose};
-    std::string Out;
-};
+// Puts Content in place of the file Name: it is written beside it and renamed over it, so a
+// failed save leaves the old file as it was. Returns an empty text, CreateError when no file can
+// be made there, or WriteError.
+std::string PutObjectFile(const std::string& Name, std::string_view Content, const std::string& CreateError,
+                          const std::string& WriteError);
 
 } // namespace vortan

@@ -9,6 +9,8 @@ namespace vortan {
 namespace {
 
 constexpr int32_t BYTES_PER_LINE = 16;
+// One byte on a line of its own as the writer lays it out: address, four blanks, byte, blank, CR LF.
+constexpr std::size_t ONE_BYTE_LINE = 15;
 
 struct Token {
     uint32_t Value = 0;
@@ -45,12 +47,12 @@ bool StartsDataLine(std::string_view Line) {
 } // namespace
 
 std::string LoadHexDump(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    return LoadTextFile(Mem, AktFileName, Language, &ParseHexDump);
+    return LoadTextFile(Mem, AktFileName, Language, &ParseHexDump, FullImageText(ONE_BYTE_LINE));
 }
 
 std::string ParseHexDump(MemImage& Mem, std::string_view Text, int32_t Language) {
     int64_t Adr = 0;
-    return ParseEachLine(Mem, Text, [&](std::string_view Line) -> std::string {
+    return ParseEachLine(Mem, Text, [&](std::string_view Line, int64_t LineNr) -> std::string {
         if (!StartsDataLine(Line)) return {};
         std::size_t Pos = 0;
         Token T = NextToken(Line, Pos);
@@ -61,6 +63,7 @@ std::string ParseHexDump(MemImage& Mem, std::string_view Text, int32_t Language)
         if (T.Long || T.Error || T.Value > 255)
             return Msg(Language, "Hex-dump data not correct", "Hex-dump Daten nicht korrekt");
         while (!T.Long && !T.Error) {
+            if (Adr > MAXRAMMEM) return OutOfImageText(Language, "Hex-dump", LineNr);
             Mem.WriteByte(static_cast<int32_t>(Adr), static_cast<int32_t>(T.Value));
             ++Adr;
             T = NextToken(Line, Pos);
@@ -69,14 +72,9 @@ std::string ParseHexDump(MemImage& Mem, std::string_view Text, int32_t Language)
     });
 }
 
-std::string SaveHexDump(const MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    if (Mem.MemStartAdr > Mem.MemStopAdr)
-        return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
-    TextFileWriter F;
-    if (!F.Create(AktFileName)) return "Disk not ready";
-    const std::string WriteError =
-        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
-    std::string& Out = F.Buffer();
+std::string FormatHexDump(const MemImage& Mem) {
+    std::string Out;
+    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / BYTES_PER_LINE * 60 + 64);
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += BYTES_PER_LINE) {
         AppendHex(Out, static_cast<uint32_t>(Adr), 6);
         Out += "    ";
@@ -85,10 +83,16 @@ std::string SaveHexDump(const MemImage& Mem, const std::string& AktFileName, int
             AppendHex(Out, static_cast<uint32_t>(Mem.ByteAt(static_cast<int32_t>(A))), 2);
             Out.push_back(' ');
         }
-        if (!F.EndLine()) return WriteError;
+        Out += "\r\n";
     }
-    if (!F.Close()) return WriteError;
-    return {};
+    return Out;
+}
+
+std::string SaveHexDump(const MemImage& Mem, const std::string& AktFileName, int32_t Language) {
+    if (Mem.MemStartAdr > Mem.MemStopAdr)
+        return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
+    return PutObjectFile(AktFileName, FormatHexDump(Mem), "Disk not ready",
+                         Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll"));
 }
 
 } // namespace vortan

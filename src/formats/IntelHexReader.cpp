@@ -9,9 +9,24 @@
 namespace vortan {
 namespace {
 
-enum class Fault { None, Count, Address, Type, Data, Segment, Linear, ChecksumField, Checksum, Scramble };
+// One byte in a record of its own: ":01", offset, type, byte, checksum, CR LF.
+constexpr std::size_t ONE_BYTE_LINE = 15;
 
-std::string FaultText(Fault F, int32_t Language) {
+enum class Fault {
+    None,
+    Count,
+    Address,
+    Type,
+    Data,
+    Segment,
+    Linear,
+    ChecksumField,
+    Checksum,
+    Scramble,
+    OutOfImage
+};
+
+std::string FaultWords(Fault F, int32_t Language) {
     switch (F) {
     case Fault::Count:
         return Msg(Language,
@@ -39,10 +54,17 @@ std::string FaultText(Fault F, int32_t Language) {
     case Fault::Scramble:
         return Msg(Language, "Scrambled line cannot be decoded in Line : ",
                    "Verschlüsselte Zeile nicht lesbar in Zeile : ");
+    case Fault::OutOfImage:
     case Fault::None:
         break;
     }
     return {};
+}
+
+// The message that ends the read at line LineNr.
+std::string FaultText(Fault F, int32_t Language, int64_t LineNr) {
+    if (F == Fault::OutOfImage) return OutOfImageText(Language, "Intel-hex-file", LineNr);
+    return FaultWords(F, Language) + std::to_string(LineNr);
 }
 
 // Per-file state carried from line to line.
@@ -81,8 +103,10 @@ Fault EvalRecord(MemImage& Mem, std::string_view Line, ReaderState& S) {
     uint32_t ChecksumCount = *Count;
     switch (*Type) {
     case 0: {
-        // 32-bit address arithmetic; a record may run on past offset FFFFh. Bytes before a
-        // bad digit are still stored, as byte-wise writing would have stored them.
+        // A record may run on past offset FFFFh, but not past the image. Bytes before a bad
+        // digit are still stored, as byte-wise writing would have stored them.
+        const uint64_t Address = uint64_t{*Offset} + S.SegmentBase + S.LinearBase;
+        if (!InImage(Address, *Count)) return Fault::OutOfImage;
         uint8_t Bytes[255];
         uint32_t N = 0;
         for (; N < *Count; ++N) {
@@ -91,7 +115,7 @@ Fault EvalRecord(MemImage& Mem, std::string_view Line, ReaderState& S) {
             Bytes[N] = static_cast<uint8_t>(*Byte);
             Sum += *Byte;
         }
-        WriteBytes(Mem, *Offset + S.SegmentBase + S.LinearBase, Bytes, N);
+        WriteBytes(Mem, static_cast<uint32_t>(Address), Bytes, N);
         if (N < *Count) return Fault::Data;
         Sum &= 0xFF;
         break;
@@ -127,38 +151,45 @@ bool WholeLineMode(std::string_view Text) {
     return First.find('\r') != std::string_view::npos;
 }
 
-// Next filtered line into Buf; returns its length.
-std::size_t NextFilteredLine(std::string_view& Rest, std::array<char, MAX_LINE>& Buf) {
+// Next filtered line into Buf.
+void NextFilteredLine(std::string_view& Rest, std::string& Buf) {
     const std::size_t End = Rest.find('\n');
     const std::string_view Raw = Rest.substr(0, End);
     Rest = End == std::string_view::npos ? std::string_view{} : Rest.substr(End + 1);
-    std::size_t N = 0;
+    Buf.clear();
     for (const char C : Raw) {
-        if (static_cast<unsigned char>(C) > 0x20 && N < MAX_LINE) Buf[N++] = C;
+        if (static_cast<unsigned char>(C) > 0x20) Buf.push_back(C);
     }
-    return N;
 }
 
 } // namespace
 
 std::string LoadIntelHex(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
     std::vector<char> Text;
-    const ReadStatus Status = ReadWholeFile(AktFileName, Text);
-    if (Status == ReadStatus::OpenFailed) return "File : " + AktFileName + " not found";
-    if (Status == ReadStatus::ReadFailed) {
+    constexpr std::size_t MAX_BYTES = FullImageText(ONE_BYTE_LINE);
+    switch (ReadWholeFile(AktFileName, Text, MAX_BYTES)) {
+    case ReadStatus::OpenFailed:
+        return "File : " + AktFileName + " not found";
+    case ReadStatus::ReadFailed:
         Mem.ClearMem();
         return Msg(Language, "File read error in Line : ", "Lesefehler in Zeile : ") + "1";
+    case ReadStatus::TooLarge:
+        Mem.ClearMem();
+        return FileTooLargeText(Language, MAX_BYTES);
+    case ReadStatus::Ok:
+        break;
     }
     return ParseIntelHex(Mem, {Text.data(), Text.size()}, Language);
 }
 
 std::string ParseIntelHex(MemImage& Mem, std::string_view Text, int32_t Language) {
     Mem.ClearMem();
+    Text = SkipBom(Text);
     const bool WholeLines = WholeLineMode(Text);
     LineReader Lines(Text);
     std::string_view Rest = Text;
     ReaderState S;
-    std::array<char, MAX_LINE> Buf{};
+    std::string Buf;
     for (int64_t LineNr = 1;; ++LineNr) {
         std::string_view Line;
         if (WholeLines) {
@@ -167,7 +198,8 @@ std::string ParseIntelHex(MemImage& Mem, std::string_view Text, int32_t Language
             Line = *Next;
         } else {
             if (Rest.empty()) break;
-            Line = {Buf.data(), NextFilteredLine(Rest, Buf)};
+            NextFilteredLine(Rest, Buf);
+            Line = Buf;
         }
         if (LineNr == 1 && Line == SCRAMBLE_MARKER) {
             S.Scrambled = true;
@@ -177,13 +209,14 @@ std::string ParseIntelHex(MemImage& Mem, std::string_view Text, int32_t Language
         }
         Fault F = Fault::None;
         if (S.Scrambled) {
-            if (Line.data() != Buf.data()) Line = {Buf.data(), Line.copy(Buf.data(), Buf.size())};
-            if (!Descramble(Buf.data(), Line.size(), S)) F = Fault::Scramble;
+            if (WholeLines) Buf.assign(Line);
+            if (!Descramble(Buf.data(), Buf.size(), S)) F = Fault::Scramble;
+            Line = Buf;
         }
         if (F == Fault::None) F = EvalRecord(Mem, Line, S);
         if (F != Fault::None) {
             Mem.ClearMem();
-            return FaultText(F, Language) + std::to_string(LineNr);
+            return FaultText(F, Language, LineNr);
         }
     }
     return {};

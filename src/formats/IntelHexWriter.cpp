@@ -28,6 +28,7 @@ void AppendRecord(std::string& Out, uint32_t Type, uint32_t Offset, const uint8_
         Sum += Data[I];
     }
     AppendHex(Out, (0x100 - (Sum & 0xFF)) & 0xFF, 2);
+    Out += "\r\n";
 }
 
 void AppendAddressRecord(std::string& Out, uint32_t Type, uint32_t Value) {
@@ -35,35 +36,30 @@ void AppendAddressRecord(std::string& Out, uint32_t Type, uint32_t Value) {
     AppendRecord(Out, Type, 0, Bytes, 2);
 }
 
-// Writes the records that make the bases add up to Block × 10000h. Low blocks use a segment
+// Appends the records that make the bases add up to Block × 10000h. Low blocks use a segment
 // record while no linear base is in force; everything else clears the segment base and goes
 // linear, so tools that honour only the latest address record agree with our reader.
-bool Announce(TextFileWriter& F, Bases& B, uint32_t Block) {
+void Announce(std::string& Out, Bases& B, uint32_t Block) {
     if (Block <= LAST_SEGMENT_BLOCK && B.Linear == 0) {
-        if (B.Segment == Block) return true;
-        AppendAddressRecord(F.Buffer(), 2, Block * 0x1000);
+        if (B.Segment == Block) return;
+        AppendAddressRecord(Out, 2, Block * 0x1000);
         B.Segment = Block;
-        return F.EndLine();
+        return;
     }
     if (B.Segment != 0) {
-        AppendAddressRecord(F.Buffer(), 2, 0);
+        AppendAddressRecord(Out, 2, 0);
         B.Segment = 0;
-        if (!F.EndLine()) return false;
     }
-    if (B.Linear == Block) return true;
-    AppendAddressRecord(F.Buffer(), 4, Block);
+    if (B.Linear == Block) return;
+    AppendAddressRecord(Out, 4, Block);
     B.Linear = Block;
-    return F.EndLine();
 }
 
 } // namespace
 
-std::string SaveIntelHex(const MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    if (Mem.MemStartAdr > Mem.MemStopAdr) return "No data in memory buffer";
-    TextFileWriter F;
-    if (!F.Create(AktFileName)) return "Disk not ready";
-    const std::string WriteError =
-        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
+std::string FormatIntelHex(const MemImage& Mem) {
+    std::string Out;
+    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / RECORD_BYTES * 44 + 64);
     Bases B;
     uint8_t Data[RECORD_BYTES];
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr;) {
@@ -76,19 +72,22 @@ std::string SaveIntelHex(const MemImage& Mem, const std::string& AktFileName, in
         for (uint32_t I = 0; I < Count; ++I)
             Data[I] = static_cast<uint8_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));
         const uint32_t Block = Address >> 16;
-        if (!Announce(F, B, Block)) return WriteError;
-        AppendRecord(F.Buffer(), 0, Address & 0xFFFF, Data, Count);
-        if (!F.EndLine()) return WriteError;
+        Announce(Out, B, Block);
+        AppendRecord(Out, 0, Address & 0xFFFF, Data, Count);
         // A record that fills its block is followed at once by the segment record of the next
         // low block, so images from 0 keep their classic layout, trailing record included.
-        if (((Address + Count) & 0xFFFF) == 0 && Block + 1 <= LAST_SEGMENT_BLOCK && B.Linear == 0 &&
-            !Announce(F, B, Block + 1))
-            return WriteError;
+        if (((Address + Count) & 0xFFFF) == 0 && Block + 1 <= LAST_SEGMENT_BLOCK && B.Linear == 0)
+            Announce(Out, B, Block + 1);
         Adr = End;
     }
-    F.Buffer() += ":00000001FF";
-    if (!F.EndLine() || !F.Close()) return WriteError;
-    return {};
+    Out += ":00000001FF\r\n";
+    return Out;
+}
+
+std::string SaveIntelHex(const MemImage& Mem, const std::string& AktFileName, int32_t Language) {
+    if (Mem.MemStartAdr > Mem.MemStopAdr) return "No data in memory buffer";
+    return PutObjectFile(AktFileName, FormatIntelHex(Mem), "Disk not ready",
+                         Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll"));
 }
 
 } // namespace vortan

@@ -8,15 +8,15 @@ namespace vortan {
 namespace {
 
 constexpr int64_t RECORD_BYTES = 32;
-// The image ends here; a record may not start above it.
-constexpr uint32_t LAST_ADDRESS = 0xFFFFFF;
+// An S3 record of one byte: "S306", eight address digits, the byte, the checksum, CR LF.
+constexpr std::size_t ONE_BYTE_LINE = 18;
 
 uint32_t ByteSum(uint32_t V) {
     return (V & 0xFF) + ((V >> 8) & 0xFF) + ((V >> 16) & 0xFF) + (V >> 24);
 }
 
 // Empty when the line is good or not a data record, else the message.
-std::string EvalRecord(MemImage& Mem, std::string_view Line, int32_t Language) {
+std::string EvalRecord(MemImage& Mem, std::string_view Line, int64_t LineNr, int32_t Language) {
     if (Line.size() < 2 || Line[0] != 'S' || Line[1] < '1' || Line[1] > '3') return {};
     const uint32_t A = static_cast<uint32_t>(Line[1] - '0') + 1;
     const auto Count = HexField(Line, 3, 2);
@@ -26,11 +26,9 @@ std::string EvalRecord(MemImage& Mem, std::string_view Line, int32_t Language) {
     if (!Address)
         return Msg(Language, "Motorola-hex-file address word not correct",
                    "Motorola-hex-file Adress-Wort nicht korrekt");
-    if (*Address > LAST_ADDRESS)
-        return Msg(Language, "Motorola-hex-file address too big (max FFFFFF) !!!",
-                   "Motorola-hex-file Adresse zu groß (max FFFFFF) !!!");
-    uint32_t Sum = ByteSum(*Address) + *Count;
     const uint32_t DataBytes = *Count - A - 1;
+    if (!InImage(*Address, DataBytes)) return OutOfImageText(Language, "Motorola-hex-file", LineNr);
+    uint32_t Sum = ByteSum(*Address) + *Count;
     uint8_t Bytes[255];
     uint32_t N = 0;
     for (; N < DataBytes; ++N) {
@@ -54,33 +52,26 @@ std::string EvalRecord(MemImage& Mem, std::string_view Line, int32_t Language) {
 } // namespace
 
 std::string LoadMotorola(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    return LoadTextFile(Mem, AktFileName, Language, &ParseMotorola);
+    return LoadTextFile(Mem, AktFileName, Language, &ParseMotorola, FullImageText(ONE_BYTE_LINE));
 }
 
 std::string ParseMotorola(MemImage& Mem, std::string_view Text, int32_t Language) {
-    return ParseEachLine(Mem, Text, [&](std::string_view Line) { return EvalRecord(Mem, Line, Language); });
+    return ParseEachLine(Mem, Text, [&](std::string_view Line, int64_t LineNr) {
+        return EvalRecord(Mem, Line, LineNr, Language);
+    });
 }
 
-std::string SaveMotorola(const MemImage& Mem, const std::string& AktFileName, int32_t SX, int32_t Language) {
-    if (Mem.MemStartAdr > Mem.MemStopAdr)
-        return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
-    if (SX == 1 && Mem.MemStopAdr > 0xFFFF)
-        return Msg(Language, "Stop address to high (max \"FFFF\" allowed)",
-                   "Stopadresse ist zu hoch (max \"FFFF\" erlaubt)");
-    TextFileWriter F;
-    if (!F.Create(AktFileName)) return "Disk not ready";
-    const std::string WriteError =
-        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
-    std::string& Out = F.Buffer();
+std::string FormatMotorola(const MemImage& Mem, int32_t SX) {
+    std::string Out;
+    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / RECORD_BYTES * 84 + 128);
     // An empty S0 record with its 16-bit address field; GNU objcopy refuses the shorter
     // "S001FE" that lacks it.
-    Out += "S0030000FC";
-    if (!F.EndLine()) return WriteError;
+    Out += "S0030000FC\r\n";
     const auto AddressBytes = static_cast<uint32_t>(SX + 1);
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += RECORD_BYTES) {
         const auto Count = static_cast<uint32_t>(std::min(RECORD_BYTES, Mem.MemStopAdr - Adr + 1));
-        // S1 carries the low 16 bits, S2 and S3 the 24-bit address (S3 with a leading 00).
-        const uint32_t Address = static_cast<uint32_t>(Adr) & (SX == 1 ? 0xFFFF : 0xFFFFFF);
+        // S1 carries 16 address bits, S2 24, S3 32 (the image ends at FFFFFFh).
+        const auto Address = static_cast<uint32_t>(Adr);
         const uint32_t RecordCount = AddressBytes + Count + 1;
         uint32_t Sum = RecordCount + ByteSum(Address);
         Out.push_back('S');
@@ -93,11 +84,20 @@ std::string SaveMotorola(const MemImage& Mem, const std::string& AktFileName, in
             Sum += Byte;
         }
         AppendHex(Out, 0xFF - (Sum & 0xFF), 2);
-        if (!F.EndLine()) return WriteError;
+        Out += "\r\n";
     }
-    Out += "S9030000FC";
-    if (!F.EndLine() || !F.Close()) return WriteError;
-    return {};
+    Out += "S9030000FC\r\n";
+    return Out;
+}
+
+std::string SaveMotorola(const MemImage& Mem, const std::string& AktFileName, int32_t SX, int32_t Language) {
+    if (Mem.MemStartAdr > Mem.MemStopAdr)
+        return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
+    if (SX == 1 && Mem.MemStopAdr > 0xFFFF)
+        return Msg(Language, "Stop address to high (max \"FFFF\" allowed)",
+                   "Stopadresse ist zu hoch (max \"FFFF\" erlaubt)");
+    return PutObjectFile(AktFileName, FormatMotorola(Mem, SX), "Disk not ready",
+                         Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll"));
 }
 
 } // namespace vortan

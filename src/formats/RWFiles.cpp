@@ -22,7 +22,7 @@ const char* const RW_FILE_ERROR = "Error RW-File";
 std::string RunReader(MemImage& Mem, const std::string& Name, int32_t FileTyp, int32_t Language) {
     switch (FileTyp) {
     case BinFile:
-        return LoadBinFile(Mem, Name);
+        return LoadBinFile(Mem, Name, Language);
     case HexFile:
         return LoadHexDump(Mem, Name, Language);
     case IntStHex:
@@ -80,6 +80,10 @@ std::string LoadFile(MemImage& Mem, const std::string& AktFileName, int32_t File
 
 std::string SaveFile(const MemImage& Mem, const std::string& AktFileName, int32_t FileTyp, int32_t Language) {
     if (!NameUsable(AktFileName)) return RW_FILE_ERROR;
+    // No writer may cut an address down to the digits its records hold.
+    if (Mem.MemStartAdr <= Mem.MemStopAdr && (Mem.MemStartAdr < 0 || Mem.MemStopAdr > MAXRAMMEM))
+        return Msg(Language, "Image address outside 000000..FFFFFF: file not written",
+                   "Adresse im Speicher außerhalb 000000..FFFFFF: Datei nicht geschrieben");
     return RunWriter(Mem, AktFileName, FileTyp, Language);
 }
 

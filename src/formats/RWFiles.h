@@ -22,7 +22,9 @@ inline constexpr int32_t MotS3 = 8;
 
 // Reads AktFileName in format FileTyp into the image; evaluates the descriptor after a good read.
 std::string LoadFile(MemImage& Mem, const std::string& AktFileName, int32_t FileTyp, int32_t Language);
-// Writes the image in format FileTyp; the image is never changed.
+// Writes the image in format FileTyp beside the file and renames it over the file, so a failed
+// save keeps the old file; an image reaching outside 0..MAXRAMMEM is refused. The image is never
+// changed.
 std::string SaveFile(const MemImage& Mem, const std::string& AktFileName, int32_t FileTyp, int32_t Language);
 // Name of a format in the current language.
 std::string GetFileTypStr(int32_t FileFormat, int32_t Language);

@@ -4,16 +4,29 @@
 
 namespace vortan {
 
-std::string LoadTextFile(MemImage& Mem, const std::string& AktFileName, int32_t Language, ParseFn Parse) {
+std::string LoadTextFile(MemImage& Mem, const std::string& AktFileName, int32_t Language, ParseFn Parse,
+                         std::size_t MaxBytes) {
     std::vector<char> Text;
-    const ReadStatus Status = ReadWholeFile(AktFileName, Text);
-    if (Status == ReadStatus::OpenFailed)
+    switch (ReadWholeFile(AktFileName, Text, MaxBytes)) {
+    case ReadStatus::OpenFailed:
         return Msg(Language, "File not found or disk not ready", "Datei nicht gefunden oder Diskette defekt");
-    if (Status == ReadStatus::ReadFailed) {
+    case ReadStatus::ReadFailed:
         Mem.ClearMem();
         return "File read error";
+    case ReadStatus::TooLarge:
+        Mem.ClearMem();
+        return FileTooLargeText(Language, MaxBytes);
+    case ReadStatus::Ok:
+        break;
     }
     return Parse(Mem, {Text.data(), Text.size()}, Language);
+}
+
+std::string OutOfImageText(int32_t Language, const char* Prefix, int64_t LineNr) {
+    return std::string(Prefix) +
+           Msg(Language,
+               " address too big (max FFFFFF) in Line : ", " Adresse zu groß (max FFFFFF) in Zeile : ") +
+           std::to_string(LineNr);
 }
 
 } // namespace vortan

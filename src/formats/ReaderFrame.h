@@ -16,34 +16,43 @@ namespace vortan {
 using ParseFn = std::string (*)(MemImage&, std::string_view, int32_t);
 
 // For the readers whose open failure is "File not found or disk not ready" and whose read
-// failure is "File read error".
-std::string LoadTextFile(MemImage& Mem, const std::string& AktFileName, int32_t Language, ParseFn Parse);
+// failure is "File read error". A file of more than MaxBytes is refused before it is read.
+std::string LoadTextFile(MemImage& Mem, const std::string& AktFileName, int32_t Language, ParseFn Parse,
+                         std::size_t MaxBytes);
 
-// Same effect as WriteByte(Adr + I, Bytes[I]) for I = 0..Count-1 in 32-bit address arithmetic,
-// in one step for the usual run that does not wrap.
+// The most a text object file can need for a full image: every one of its 16 MiB in a record of
+// its own, LineBytes characters long with the line end, and room for header and address lines.
+constexpr std::size_t FullImageText(std::size_t LineBytes) {
+    return (std::size_t{MAXRAMMEM} + 1) * LineBytes + (std::size_t{1} << 16);
+}
+
+// Whether Count bytes from Adr all lie in the image, 0..MAXRAMMEM.
+constexpr bool InImage(uint64_t Adr, uint64_t Count) {
+    return Adr + Count <= uint64_t{MAXRAMMEM} + 1;
+}
+
+// The message for data outside the image, in the style of the format whose messages begin
+// with Prefix, naming the line.
+std::string OutOfImageText(int32_t Language, const char* Prefix, int64_t LineNr);
+
+// WriteByte(Adr + I, Bytes[I]) for I = 0..Count-1, in one step; the bytes lie in the image.
 inline void WriteBytes(MemImage& Mem, uint32_t Adr, const uint8_t* Bytes, uint32_t Count) {
     if (Count == 0) return;
     const auto First = static_cast<int32_t>(Adr);
     const auto Last = static_cast<int32_t>(Adr + Count - 1);
-    if (Last < First) {
-        for (uint32_t I = 0; I < Count; ++I)
-            Mem.WriteByte(static_cast<int32_t>(Adr + I), Bytes[I]);
-        return;
-    }
     Mem.MemStopAdr = std::max(Mem.MemStopAdr, Last);
     Mem.MemStartAdr = std::min(Mem.MemStartAdr, First);
-    const int64_t From = std::max<int64_t>(First, 0);
-    const int64_t To = std::min<int64_t>(Last, MAXRAMMEM);
-    if (From <= To)
-        std::memcpy(Mem.Data() + From, Bytes + (From - First), static_cast<std::size_t>(To - From + 1));
+    std::memcpy(Mem.Data() + First, Bytes, Count);
 }
 
-// EvalLine(Line) returns an empty text or the message that ends the read.
+// EvalLine(Line, LineNr) returns an empty text or the message that ends the read; lines are
+// counted from 1. A leading byte-order mark is no part of the first line.
 template <class Eval> std::string ParseEachLine(MemImage& Mem, std::string_view Text, Eval&& EvalLine) {
     Mem.ClearMem();
-    LineReader Lines(Text);
+    LineReader Lines(SkipBom(Text));
+    int64_t LineNr = 0;
     while (const auto Line = Lines.Next()) {
-        std::string Result = EvalLine(*Line);
+        std::string Result = EvalLine(*Line, ++LineNr);
         if (!Result.empty()) {
             Mem.ClearMem();
             return Result;

@@ -4,6 +4,11 @@
 namespace vortan {
 namespace {
 
+// One byte in a record of its own: "/", address, count, header checksum, byte, checksum, CR LF.
+constexpr std::size_t STANDARD_ONE_BYTE_LINE = 15;
+// "%", length, type, checksum, address length, 15 address digits, the byte, CR LF.
+constexpr std::size_t EXTENDED_ONE_BYTE_LINE = 26;
+
 std::string CountText(int32_t Language) {
     return Msg(Language, "Tektronics-hex-file count byte not correct",
                "Tektronics-hex-file Zähler-Byte nicht korrekt");
@@ -22,6 +27,7 @@ std::string EvalStandard(MemImage& Mem, std::string_view Line, int32_t Language)
     const auto Count = HexField(Line, 6, 2);
     if (!Count) return CountText(Language);
     if (*Count == 0) return {};
+    // Four address digits and at most 255 bytes always lie in the image.
     const auto Address = HexField(Line, 2, 4);
     if (!Address) return AddressText(Language);
     const auto HeaderSum = HexField(Line, 8, 2);
@@ -60,7 +66,21 @@ bool BlockSum(std::string_view Line, uint32_t& Sum) {
     return true;
 }
 
-std::string EvalExtended(MemImage& Mem, std::string_view Line, int32_t Language) {
+// The address of N digits from position 8, read from the digits present when the line ends
+// within it; 15 digits fit in 64 bits.
+std::optional<uint64_t> BlockAddress(std::string_view Line, uint32_t N) {
+    if (Line.size() < 8) return std::nullopt;
+    const std::size_t End = std::min<std::size_t>(Line.size(), 7 + N);
+    uint64_t V = 0;
+    for (std::size_t I = 7; I < End; ++I) {
+        const int D = HexDigitValue(Line[I]);
+        if (D < 0) return std::nullopt;
+        V = (V << 4) | static_cast<uint64_t>(D);
+    }
+    return V;
+}
+
+std::string EvalExtended(MemImage& Mem, std::string_view Line, int64_t LineNr, int32_t Language) {
     if (Line.size() < 4 || Line[0] != '%' || Line[3] != '6') return {};
     const auto Length = HexField(Line, 2, 2);
     if (!Length) return CountText(Language);
@@ -68,8 +88,7 @@ std::string EvalExtended(MemImage& Mem, std::string_view Line, int32_t Language)
     const auto AddressDigits = HexField(Line, 7, 1);
     if (!AddressDigits || *AddressDigits == 0) return AddressText(Language);
     const uint32_t N = *AddressDigits;
-    // Longer addresses keep their last five digits: the address is taken modulo 100000h.
-    const auto Address = N <= 5 ? HexField(Line, 8, N) : HexField(Line, N + 3, 5);
+    const auto Address = BlockAddress(Line, N);
     if (!Address) return AddressText(Language);
     const auto Checksum = HexField(Line, 5, 2);
     uint32_t Sum = 0;
@@ -77,6 +96,8 @@ std::string EvalExtended(MemImage& Mem, std::string_view Line, int32_t Language)
         return Msg(Language, "Tektronics-hex-file Check sum not correct",
                    "Tektronics-hex-file Prüfsumme nicht korrekt ");
     const int64_t DataBytes = std::max<int64_t>((static_cast<int64_t>(*Length) - N - 6) / 2, 0);
+    if (DataBytes > 0 && !InImage(*Address, static_cast<uint64_t>(DataBytes)))
+        return OutOfImageText(Language, "Tektronics-hex-file", LineNr);
     uint8_t Bytes[255];
     int64_t Got = 0;
     for (; Got < DataBytes; ++Got) {
@@ -84,7 +105,7 @@ std::string EvalExtended(MemImage& Mem, std::string_view Line, int32_t Language)
         if (!Byte) break;
         Bytes[Got] = static_cast<uint8_t>(*Byte);
     }
-    WriteBytes(Mem, *Address, Bytes, static_cast<uint32_t>(Got));
+    WriteBytes(Mem, static_cast<uint32_t>(*Address), Bytes, static_cast<uint32_t>(Got));
     if (Got < DataBytes) return DataText(Language);
     return {};
 }
@@ -92,19 +113,23 @@ std::string EvalExtended(MemImage& Mem, std::string_view Line, int32_t Language)
 } // namespace
 
 std::string LoadTektronics(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    return LoadTextFile(Mem, AktFileName, Language, &ParseTektronics);
+    return LoadTextFile(Mem, AktFileName, Language, &ParseTektronics, FullImageText(STANDARD_ONE_BYTE_LINE));
 }
 
 std::string LoadTektronicsExt(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    return LoadTextFile(Mem, AktFileName, Language, &ParseTektronicsExt);
+    return LoadTextFile(Mem, AktFileName, Language, &ParseTektronicsExt,
+                        FullImageText(EXTENDED_ONE_BYTE_LINE));
 }
 
 std::string ParseTektronics(MemImage& Mem, std::string_view Text, int32_t Language) {
-    return ParseEachLine(Mem, Text, [&](std::string_view Line) { return EvalStandard(Mem, Line, Language); });
+    return ParseEachLine(Mem, Text,
+                         [&](std::string_view Line, int64_t) { return EvalStandard(Mem, Line, Language); });
 }
 
 std::string ParseTektronicsExt(MemImage& Mem, std::string_view Text, int32_t Language) {
-    return ParseEachLine(Mem, Text, [&](std::string_view Line) { return EvalExtended(Mem, Line, Language); });
+    return ParseEachLine(Mem, Text, [&](std::string_view Line, int64_t LineNr) {
+        return EvalExtended(Mem, Line, LineNr, Language);
+    });
 }
 
 } // namespace vortan

@@ -39,43 +39,52 @@ void AppendExtended(std::string& Out, uint32_t Address, const uint8_t* Data, uin
         AppendHex(Out, Data[I], 2);
 }
 
-// The frame of both writers; Closing is the end record, if any. CreateError differs by a
-// leading space between the two formats.
-std::string SaveRecords(const MemImage& Mem, const std::string& AktFileName, int32_t Language,
-                        AppendFn Append, const char* Closing, const char* CreateError) {
-    if (Mem.MemStartAdr > Mem.MemStopAdr)
-        return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
-    if (Mem.MemStopAdr > 0xFFFF)
-        return Msg(Language, "Stop address to high (max \"FFFF\" allowed)",
-                   "Stopadresse ist zu hoch (max \"FFFF\" erlaubt)");
-    TextFileWriter F;
-    if (!F.Create(AktFileName)) return CreateError;
-    const std::string WriteError =
-        Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll");
+std::string FormatRecords(const MemImage& Mem, AppendFn Append, const char* Closing) {
+    std::string Out;
+    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / RECORD_BYTES * 90 + 128);
     uint8_t Data[RECORD_BYTES];
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += RECORD_BYTES) {
         const auto Count = static_cast<uint32_t>(std::min(RECORD_BYTES, Mem.MemStopAdr - Adr + 1));
         for (uint32_t I = 0; I < Count; ++I)
             Data[I] = static_cast<uint8_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));
-        Append(F.Buffer(), static_cast<uint32_t>(Adr) & 0xFFFFFF, Data, Count);
-        if (!F.EndLine()) return WriteError;
+        Append(Out, static_cast<uint32_t>(Adr), Data, Count);
+        Out += "\r\n";
     }
     if (Closing) {
-        F.Buffer() += Closing;
-        if (!F.EndLine()) return WriteError;
+        Out += Closing;
+        Out += "\r\n";
     }
-    if (!F.Close()) return WriteError;
-    return {};
+    return Out;
+}
+
+// The frame of both writers; CreateError differs by a leading space between the two formats.
+std::string SaveRecords(const MemImage& Mem, const std::string& AktFileName, int32_t Language,
+                        std::string (*Format)(const MemImage&), const char* CreateError) {
+    if (Mem.MemStartAdr > Mem.MemStopAdr)
+        return Msg(Language, "No data in memory buffer", "Keine Daten im Speicher vorhanden");
+    if (Mem.MemStopAdr > TEKTRONIX_LAST_ADDRESS)
+        return Msg(Language, "Stop address to high (max \"FFFF\" allowed)",
+                   "Stopadresse ist zu hoch (max \"FFFF\" erlaubt)");
+    return PutObjectFile(AktFileName, Format(Mem), CreateError,
+                         Msg(Language, "Disk write error or disk full", "Schreibfehler oder Diskette voll"));
 }
 
 } // namespace
 
+std::string FormatTektronics(const MemImage& Mem) {
+    return FormatRecords(Mem, &AppendStandard, "/00000000");
+}
+
+std::string FormatTektronicsExt(const MemImage& Mem) {
+    return FormatRecords(Mem, &AppendExtended, nullptr);
+}
+
 std::string SaveTektronics(const MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    return SaveRecords(Mem, AktFileName, Language, &AppendStandard, "/00000000", " Disk not ready");
+    return SaveRecords(Mem, AktFileName, Language, &FormatTektronics, " Disk not ready");
 }
 
 std::string SaveExtTektronics(const MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    return SaveRecords(Mem, AktFileName, Language, &AppendExtended, nullptr, "Disk not ready");
+    return SaveRecords(Mem, AktFileName, Language, &FormatTektronicsExt, "Disk not ready");
 }
 
 } // namespace vortan

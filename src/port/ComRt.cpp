@@ -44,7 +44,17 @@ void ComRt::DestroyCom() {
     CpOpen = false;
 }
 
-void ComRt::SearchUsb() {
+void ComRt::CloseFailedUsb() {
+    if (!UsbHandleOpen || D2XXRun) return;
+    Usb.Close_USB_Device();
+    UsbHandleOpen = false;
+    Trace("Close_USB_Device");
+}
+
+void ComRt::SearchUsb(int32_t BR) {
+    // A failed device that still holds its handle would stand in the search's way: the box,
+    // plugged in again, would be missed by the first search.
+    CloseFailedUsb();
     int32_t DevNr = -1;
     std::string Found;
     if (Usb.GetFTDeviceCount() == FT_OK && Usb.FT_Device_Count > 0) {
@@ -61,7 +71,8 @@ void ComRt::SearchUsb() {
             }
         }
     }
-    if (DevNr >= 0 && Usb.Open_USB_Device_By_Device_Description(Found) == FT_OK) {
+    if (DevNr >= 0 && Usb.Open_USB_Device_By_Device_Description(Found, static_cast<uint32_t>(BR)) == FT_OK) {
+        UsbHandleOpen = true;
         D2XXAkt = true;
         D2XXRun = true;
         Trace("Open_USB_Device_By_Device_Description : " + Found);
@@ -70,7 +81,7 @@ void ComRt::SearchUsb() {
 
 void ComRt::OpenCom(int32_t Prt, int32_t BR) {
     RdBfCnt = 0;
-    if (!D2XXRun) SearchUsb();
+    if (!D2XXRun) SearchUsb(BR);
     if (D2XXAkt) return;
     SioRt.Close();
     const std::string Name = GetPortName(Prt);
@@ -86,10 +97,7 @@ void ComRt::CloseCom() {
         if (D2XXAkt) {
             RdBfCnt = 0;
             RdPos = 0;
-            if (!D2XXRun) {
-                Usb.Close_USB_Device();
-                Trace("Close_USB_Device");
-            }
+            CloseFailedUsb();
         } else {
             SioRt.Close();
             Trace("CloseCom");
@@ -210,6 +218,9 @@ void ComRt::ClearInCom() {
     if (D2XXAkt) {
         RdBfCnt = 0;
         RdPos = 0;
+        // Bytes still in the chip or the driver go as well: a reply that came after its wait ran
+        // out would otherwise pass for the answer to the next command.
+        if (D2XXRun) Usb.Purge_USB_Device_Rx();
     } else if (SioRt.IsOpen()) {
         SioRt.Purge();
     }

@@ -66,13 +66,16 @@ class ComRt {
     void Trace(const std::string& Txt) const;
     void Send(const uint8_t* Data, std::size_t Count);
     int32_t Receive(int32_t Wait, const char* SerialTrace);
-    void SearchUsb();
+    void SearchUsb(int32_t BR);
+    void CloseFailedUsb();
 
     SerialDevice& SioRt;
     D2XXUnit& Usb;
     Clock& Clk;
     PortResolver& Ports;
     LogSink Log;
+    // The device handle of the USB link is open (it may be open and failed).
+    bool UsbHandleOpen = false;
 };
 
 // Upper-case hex, at least two digits; negative values as their 32-bit pattern.

@@ -48,12 +48,16 @@ int32_t D2XXUnit::GetFTDeviceDescription(uint32_t DeviceIndex) {
     return Status;
 }
 
-int32_t D2XXUnit::Open_USB_Device_By_Device_Description(const std::string& Device_Description) {
+int32_t D2XXUnit::Open_USB_Device_By_Device_Description(const std::string& Device_Description,
+                                                        uint32_t Baud) {
     SetDeviceString(Device_Description);
     const int32_t Status = Driver.OpenByDescription(std::string(&FT_Device_String_Buffer[1]));
     FT_Error_Report("Open_USB_Device_By_Device_Description", Status);
-    // A device that keeps its default timer still works, only slower: not a failed open.
-    if (Status == FT_OK) FT_Error_Report("FT_SetLatencyTimer", Driver.SetLatencyTimer(FT_LATENCY_MS));
+    if (Status != FT_OK) return Status;
+    // A device that keeps its default timer still works, only slower; a FIFO chip has no line
+    // to set. Neither is a failed open.
+    FT_Error_Report("FT_SetLatencyTimer", Driver.SetLatencyTimer(FT_LATENCY_MS));
+    FT_Error_Report("FT_SetLine", Driver.SetLine(Baud));
     return Status;
 }
 
@@ -66,6 +70,12 @@ int32_t D2XXUnit::Close_USB_Device() {
 int32_t D2XXUnit::Get_USB_Device_QueueStatus() {
     const int32_t Status = Driver.QueueStatus(FT_Q_Bytes);
     FT_Error_Report("FT_GetQueueStatus", Status);
+    return Status;
+}
+
+int32_t D2XXUnit::Purge_USB_Device_Rx() {
+    const int32_t Status = Driver.PurgeRx();
+    FT_Error_Report("FT_Purge", Status);
     return Status;
 }
 

@@ -28,9 +28,13 @@ class D2XXUnit {
 
     int32_t GetFTDeviceCount();
     int32_t GetFTDeviceDescription(uint32_t DeviceIndex);
-    int32_t Open_USB_Device_By_Device_Description(const std::string& Device_Description);
+    // Opens the device and sets it up for the box: the short latency timer and the serial line at
+    // Baud (an open resets the chip's line to its default).
+    int32_t Open_USB_Device_By_Device_Description(const std::string& Device_Description, uint32_t Baud);
     int32_t Close_USB_Device();
     int32_t Get_USB_Device_QueueStatus();
+    // Drops what was received and not yet read, in the chip and in the driver.
+    int32_t Purge_USB_Device_Rx();
     // Sends FT_Out_Buffer[0 .. Write_Count-1]; the count the driver reports.
     int32_t Write_USB_Device_Buffer(uint32_t Write_Count);
     // Reads into FT_In_Buffer from index 0; the count the driver reports.

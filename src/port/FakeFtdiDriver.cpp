@@ -22,6 +22,7 @@ int32_t FakeFtdiDriver::OpenByDescription(const std::string& Description) {
         if (Devices[I].Description != Description) continue;
         Opened = static_cast<int32_t>(I);
         OpenedDescription = Description;
+        LineBaud = 0;
         Rx.clear();
         return FT_OK;
     }
@@ -39,6 +40,26 @@ int32_t FakeFtdiDriver::SetLatencyTimer(uint8_t Ms) {
     if (Opened < 0) return FT_INVALID_HANDLE;
     LatencyMs = Ms;
     return FT_OK;
+}
+
+int32_t FakeFtdiDriver::SetLine(uint32_t Baud) {
+    if (Opened < 0) return FT_INVALID_HANDLE;
+    LineBaud = Baud;
+    return FT_OK;
+}
+
+int32_t FakeFtdiDriver::PurgeRx() {
+    ++PurgeCalls;
+    if (Opened < 0) return FT_INVALID_HANDLE;
+    Collect();
+    Rx.clear();
+    return FT_OK;
+}
+
+int64_t FakeFtdiDriver::NextArrivalMs() {
+    if (Opened < 0) return -1;
+    Collect();
+    return Rx.empty() ? -1 : Rx.front().Due;
 }
 
 void FakeFtdiDriver::Collect() {

@@ -28,9 +28,14 @@ class FakeFtdiDriver final : public FtdiDriver {
     int32_t OpenByDescription(const std::string& Description) override;
     int32_t Close() override;
     int32_t SetLatencyTimer(uint8_t Ms) override;
+    int32_t SetLine(uint32_t Baud) override;
+    int32_t PurgeRx() override;
     int32_t QueueStatus(uint32_t& Bytes) override;
     int32_t Write(const uint8_t* Data, uint32_t Count, uint32_t& Written) override;
     int32_t Read(uint8_t* Data, uint32_t Count, uint32_t& Got) override;
+
+    // When the next byte the chip holds reaches the PC (clock milliseconds), -1 when it holds none.
+    int64_t NextArrivalMs();
 
     std::vector<Device> Devices;
     bool ModelLatency = false;
@@ -41,6 +46,8 @@ class FakeFtdiDriver final : public FtdiDriver {
     int32_t Opened = -1; // index of the open device, -1 = none
     std::string OpenedDescription;
     uint8_t LatencyMs = 16; // the chip's default
+    uint32_t LineBaud = 0;  // 0 = the line was never set since the open
+    int32_t PurgeCalls = 0;
     std::vector<std::vector<uint8_t>> Writes;
     int32_t QueueCalls = 0;
     int32_t ReadCalls = 0;

@@ -25,6 +25,11 @@ class FtdiDriver {
     virtual int32_t OpenByDescription(const std::string& Description) = 0;
     virtual int32_t Close() = 0;
     virtual int32_t SetLatencyTimer(uint8_t Ms) = 0;
+    // The open device's serial line: this baud rate, 8 data bits, no parity, one stop bit,
+    // no flow control, DTR and RTS on.
+    virtual int32_t SetLine(uint32_t Baud) = 0;
+    // Drops every received byte not yet read: the chip's, the library's and the driver's own.
+    virtual int32_t PurgeRx() = 0;
     // Bytes received and waiting to be read.
     virtual int32_t QueueStatus(uint32_t& Bytes) = 0;
     virtual int32_t Write(const uint8_t* Data, uint32_t Count, uint32_t& Written) = 0;

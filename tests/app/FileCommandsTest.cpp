@@ -141,6 +141,7 @@ TEST_F(FileCommandsTest, SaveMakesTheNewNameCurrentButKeepsTheStartFolder) {
     Main().MiDateiSpeichern->trigger();
     EXPECT_EQ(LastShown().What, ScriptedDialogs::Kind::Message);
     EXPECT_EQ(LastShown().Icon, MsgIcon::Error);
+    EXPECT_EQ(State->Set.AktFileName, Target) << "a failed save keeps the current file";
 }
 
 TEST_F(FileCommandsTest, PathsLongerThan255CharactersAreRefusedNotCut) {

@@ -1,6 +1,8 @@
 #include "../TempDir.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -92,6 +94,64 @@ TEST_F(CliTest, FailuresPrintTheResultTextInTheChosenLanguage) {
     EXPECT_EQ(R.Err, "Keine Daten im Speicher vorhanden\n");
 }
 
+// A file for a 32-bit part, or one whose address would turn negative, is no image: both
+// commands fail with the format's message and write nothing.
+struct OutsideCase {
+    const char* Name;
+    const char* Format;
+    const char* Text;
+    const char* Message;
+};
+class CliOutsideTest : public CliTest, public ::testing::WithParamInterface<OutsideCase> {};
+void PrintTo(const OutsideCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+TEST_P(CliOutsideTest, InfoAndConvertExitWithTheMessageAndWriteNothing) {
+    const OutsideCase& C = GetParam();
+    WriteBytes("in", C.Text);
+    Run R = Cli({"info", Path("in"), "--format", C.Format, "--lang", "en"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, std::string(C.Message) + "\n");
+    EXPECT_EQ(R.Out, "");
+    for (const char* To : {"bin", "ihex", "s3"}) {
+        R = Cli({"convert", Path("in"), "--from", C.Format, Path("out"), "--to", To, "--lang", "en"});
+        EXPECT_EQ(R.Status, 1) << To;
+        EXPECT_EQ(R.Err, std::string(C.Message) + "\n") << To;
+        EXPECT_FALSE(std::filesystem::exists(Path("out"))) << To;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, CliOutsideTest,
+    ::testing::Values(OutsideCase{"IntelAt08000000h", "ihex", ":020000040800F2\r\n:0100000033CC\r\n",
+                                  "Intel-hex-file address too big (max FFFFFF) in Line : 2"},
+                      OutsideCase{"IntelNegative", "ihex", ":02000004FFFFFC\r\n:01FFF00033DD\r\n",
+                                  "Intel-hex-file address too big (max FFFFFF) in Line : 2"},
+                      OutsideCase{"MotorolaAt08000000h", "s3", "S0030000FC\r\nS3060800000001F0\r\n",
+                                  "Motorola-hex-file address too big (max FFFFFF) in Line : 2"},
+                      OutsideCase{"MotorolaNegative", "s3", "S306FFFFFFF00109\r\n",
+                                  "Motorola-hex-file address too big (max FFFFFF) in Line : 1"},
+                      OutsideCase{"HexDumpNegative", "hexdump", "FFFFFFF0 01\r\n",
+                                  "Hex-dump address too big (max FFFFFF) in Line : 1"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Writing beside a file and renaming it over must not get round the file's own protection.
+TEST_F(CliTest, AReadOnlyTargetIsRefusedAndKeptForAnOrdinaryUser) {
+    WriteBytes("in.bin", "\x01\x02");
+    WriteBytes("out.hex", "kept");
+    std::filesystem::permissions(Path("out.hex"), std::filesystem::perms::owner_read);
+    ASSERT_EQ(std::system(("chown -R nobody '" + Dir.string() + "'").c_str()), 0);
+    const std::string Cmd = "setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+                            std::string(VORTAN_CLI) + "' convert '" + Path("in.bin") + "' --from bin '" +
+                            Path("out.hex") + "' --to ihex --lang en 2>'" + Path("stderr") + "'";
+    const int Raw = std::system(Cmd.c_str());
+    EXPECT_EQ(WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, 1);
+    EXPECT_EQ(ReadBytes("stderr"), "Disk not ready\n");
+    EXPECT_EQ(ReadBytes("out.hex"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), {}), 3) << "nothing left beside it";
+}
+
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 TEST_P(CliUsageTest, BadUsageExitsWithTwo) {
@@ -115,6 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"convert", "a.bin", "b.txt", "--to", "s3"},
                       std::vector<std::string>{"convert", "a.bin", "--from", "bin", "--to", "s3"},
                       std::vector<std::string>{"convert", "a", "--from", "bin", "b", "--to", "s3", "--format",
-                                               "1"}));
+                                               "1"}),
+    [](const auto& Info) {
+        // The index keeps two lines apart that differ only in punctuation.
+        std::string Name = "Line" + std::to_string(Info.index);
+        for (const std::string& Arg : Info.param) {
+            Name += '_';
+            for (char C : Arg)
+                if (std::isalnum(static_cast<unsigned char>(C))) Name += C;
+        }
+        return Name;
+    });
 
 } // namespace

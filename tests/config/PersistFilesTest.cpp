@@ -100,20 +100,35 @@ TEST_F(PersistFilesTest, SameFileKeepsOneRecordWithTheLaterValues) {
     EXPECT_EQ(S.FuseLow, 0x44);
 }
 
-TEST_F(PersistFilesTest, PathLongerThan150IsStoredCutAndNeverFound) {
-    const std::string Long = "/" + std::string(160, 'p');
-    ASSERT_TRUE(SetProzFileAss(Current(Long, 0x11), Folder()));
-    ASSERT_TRUE(SetProzFileAss(Current(Long, 0x11), Folder()));
-    EXPECT_EQ(RecordCount(), 2u);
-    const std::string Bytes = ReadBytes("PrFileAssW.TXT");
-    EXPECT_EQ(static_cast<uint8_t>(Bytes[0]), 150);
-    EXPECT_EQ(Bytes.substr(1, 150), Long.substr(0, 150));
+// A record that could never be found, or whose format names none, must not steer a load.
+TEST_F(PersistFilesTest, RecordsThatCanNeverServeAreNeitherStoredNorUsed) {
+    ASSERT_TRUE(SetProzFileAss(Current("/fw/a.hex", 0x11), Folder()));
+    const std::string Before = ReadBytes("PrFileAssW.TXT");
+    const std::string Long = "/" + std::string(150, 'p');
+    EXPECT_FALSE(SetProzFileAss(Current(Long, 0x22), Folder()));
+    EXPECT_FALSE(SetProzFileAss(Current(Long, 0x22), Folder()));
+    EXPECT_EQ(ReadBytes("PrFileAssW.TXT"), Before) << "the file does not grow";
+    EXPECT_TRUE(SetProzFileAss(Current(Long.substr(0, 150), 0x33), Folder())) << "150 characters fit";
 
+    for (const int32_t Format : {9, -1, 0x7FFFFFFF}) {
+        Settings Bad = Current("/fw/bad.hex", 0x44);
+        Bad.FileFormat = Format;
+        ASSERT_TRUE(SetProzFileAss(Bad, Folder()));
+        Settings S;
+        S.AktFileName = "/fw/bad.hex";
+        GetProzFileAss(S, Folder());
+        EXPECT_EQ(S.FileFormat, 2) << Format;
+        EXPECT_EQ(S.FuseLow, 0xEF) << Format;
+    }
+    Settings Good = Current("/fw/bad.hex", 0x55);
+    Good.FileFormat = 8;
+    ASSERT_TRUE(SetProzFileAss(Good, Folder()));
+    EXPECT_EQ(RecordCount(), 3u) << "the bad record was overwritten in place";
     Settings S;
-    S.AktFileName = Long;
+    S.AktFileName = "/fw/bad.hex";
     GetProzFileAss(S, Folder());
-    EXPECT_EQ(S.FuseLow, 0xEF);
-    EXPECT_EQ(S.FileFormat, 2);
+    EXPECT_EQ(S.FileFormat, 8);
+    EXPECT_EQ(S.FuseLow, 0x55);
 }
 
 TEST_F(PersistFilesTest, LookupWithoutAFileChangesNothingAndCreatesNothing) {

@@ -1,6 +1,7 @@
 #include "config/SettingsFile.h"
 
 #include "../TempDir.h"
+#include "../WriteLimit.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -154,13 +155,17 @@ TEST_F(SettingsFileTest, ALineBreakInsideANameCannotShiftTheLinesAfterIt) {
 
 TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileWhole) {
     WriteBytes("DefaultW.dat", Lines({"3"}));
-    // A folder where the temporary file would go makes the write fail.
+    // A folder of that name beside the file is no reason to fail; a full disk is.
     std::filesystem::create_directory(Dir / "DefaultW.dat.tmp");
-    std::filesystem::create_directory(Dir / "DefaultW.dat.tmp" / "keep");
     Settings S;
     SetDefaultData(S, Folder());
-    EXPECT_FALSE(SaveDefaultData(S, Folder()));
+    {
+        const WriteLimit Full(16);
+        EXPECT_FALSE(SaveDefaultData(S, Folder()));
+    }
     EXPECT_EQ(ReadBytes("DefaultW.dat"), Lines({"3"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), {}), 2) << "nothing left beside it";
+    EXPECT_TRUE(SaveDefaultData(S, Folder()));
 }
 
 TEST_F(SettingsFileTest, SaveIntoAMissingFolderReportsFailure) {

@@ -1,5 +1,6 @@
 // The fader console's desk against the simulated box on a fake clock, without its window.
 #include "TempDir.h"
+#include "WriteLimit.h"
 #include "dmx/UFaderPult.h"
 #include "port/FakeFtdiDriver.h"
 #include "sim/SimLink.h"
@@ -189,10 +190,12 @@ TEST_F(FaderPultTest, SceneFilesHoldTheWholeArrayAndShortOrMissingFilesChangeNot
 TEST_F(FaderPultTest, SceneThatCannotBeWrittenLeavesTheStoredSceneWhole) {
     Desk.DmxAry.fill(7);
     ASSERT_TRUE(Desk.SaveDmxImage(Path(QuickSceneFile(1))));
-    // The new scene's file beside the old one cannot be created.
-    std::filesystem::create_directories(Path("DmxQuickImage_11.dat.tmp/keep"));
+    // The disk fills up while the new scene is written.
     Desk.DmxAry.fill(8);
-    EXPECT_FALSE(Desk.SaveDmxImage(Path(QuickSceneFile(1))));
+    {
+        const WriteLimit Full(16);
+        EXPECT_FALSE(Desk.SaveDmxImage(Path(QuickSceneFile(1))));
+    }
 
     UFaderPult Other{S};
     ASSERT_TRUE(Other.LoadDmxImage(Path(QuickSceneFile(1))));

@@ -38,9 +38,16 @@ TEST_P(NameTest, NamesNotAboveExclamationMarkAreRefused) {
     EXPECT_EQ(Mem.ByteAt(8), 255);
 }
 
+std::string NameKind(const ::testing::TestParamInfo<std::string>& Info) {
+    static const char* const Kind[] = {"Empty", "LeadingBlank", "ExclamationMark", "ControlCharacter",
+                                       "Blank"};
+    return Kind[Info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Names, NameTest,
                          ::testing::Values(std::string(), std::string(" d.bin"), std::string("!"),
-                                           std::string("\x01x"), std::string(" ")));
+                                           std::string("\x01x"), std::string(" ")),
+                         NameKind);
 
 TEST_F(DispatchTest, NamesAboveExclamationMarkReachTheReader) {
     // '"' is the first character above '!'; "!a" compares above "!" too.

@@ -102,35 +102,36 @@ TEST_F(Interop, AvrProgramLoadsToTheBytesOfItsBinary) {
 }
 
 TEST_F(Interop, ToolFilesAboveSixtyFourKiBLoadAtTheirAddresses) {
-    const std::vector<Block> Low{{0x100, RandomBytes(300, 1)},
-                                 {0xFFF3, RandomBytes(0x50, 2)},
-                                 {0x2A001, RandomBytes(777, 3)},
-                                 {0xF0000, RandomBytes(0x100, 4)}};
-    std::vector<Block> All = Low;
-    All.push_back({0x3FFF00, RandomBytes(0x180, 5)}); // above 1 MiB, across a 64 KiB boundary
+    const std::vector<Block> All{{0x100, RandomBytes(300, 1)},      {0xFFF3, RandomBytes(0x50, 2)},
+                                 {0x2A001, RandomBytes(777, 3)},    {0xF0000, RandomBytes(0x100, 4)},
+                                 {0x3FFF00, RandomBytes(0x180, 5)}, // above 1 MiB, across a 64 KiB boundary
+                                 {0xABCDE0, RandomBytes(0x40, 6)}}; // six address digits in Tektronix
 
     const std::string Source = ToolSource(All);
     RunTool("srec_cat " + Source + " -o " + Path("srec.hex") + " -intel -address-length=4");
     RunTool("srec_cat " + Source + " -o " + Path("srec.s2") + " -motorola -address-length=3");
     RunTool("objcopy -I srec -O ihex " + Source + " " + Path("bfd.hex"));
     RunTool("objcopy -I srec -O srec --srec-forceS3 " + Source + " " + Path("bfd.s3"));
+    // Records of 251 bytes: lines of 514 characters.
+    RunTool("objcopy -I srec -O srec --srec-len=255 " + Source + " " + Path("long.s3"));
+    RunTool("srec_cat " + Source + " -o " + Path("srec.xtek") + " -tektronix-extended");
     ASSERT_NE(ReadBytes("srec.hex").find(":02000004"), std::string::npos);
-    for (const auto& [Name, Format] : std::vector<std::pair<std::string, int32_t>>{{"source.s3", MotS3},
-                                                                                   {"srec.hex", IntExHex},
-                                                                                   {"srec.s2", MotS2},
-                                                                                   {"bfd.hex", IntStHex},
-                                                                                   {"bfd.s3", MotS3}}) {
+    ASSERT_NE(ReadBytes("long.s3").find("\nS2FF"), std::string::npos);
+    for (const auto& [Name, Format] :
+         std::vector<std::pair<std::string, int32_t>>{{"source.s3", MotS3},
+                                                      {"srec.hex", IntExHex},
+                                                      {"srec.s2", MotS2},
+                                                      {"bfd.hex", IntStHex},
+                                                      {"bfd.s3", MotS3},
+                                                      {"long.s3", MotS3},
+                                                      {"srec.xtek", TektExHex}}) {
         ExpectBlocks(Name, Format, All);
         ExpectSameStop(All);
     }
-
-    // Extended Tektronix keeps five address digits, so it is held to the first MiB.
-    const std::string LowSource = ToolSource(Low);
-    RunTool("srec_cat " + LowSource + " -o " + Path("srec.xtek") + " -tektronix-extended");
-    RunTool("objcopy -I srec -O tekhex " + LowSource + " " + Path("bfd.tekhex"));
-    ExpectBlocks("srec.xtek", TektExHex, Low);
-    ExpectSameStop(Low);
-    ExpectBlocks("bfd.tekhex", TektExHex, Low);
+    // objcopy gives each block the address digits it needs: six from 100000h on.
+    RunTool("objcopy -I srec -O tekhex " + Source + " " + Path("bfd.tekhex"));
+    ASSERT_NE(ReadBytes("bfd.tekhex").find("6ABCDE0"), std::string::npos);
+    ExpectBlocks("bfd.tekhex", TektExHex, All);
 }
 
 TEST_F(Interop, ToolsReadOurIntelHexAtEveryAddress) {

@@ -30,12 +30,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"AddressAboveTheImage",
                  MotS3,
                  "S3060100000001F7\r\n",
-                 "Motorola-hex-file address too big (max FFFFFF) !!!",
+                 "Motorola-hex-file address too big (max FFFFFF) in Line : 1",
                  {}},
         ReadCase{"AddressWithTopBitSet",
                  MotS3,
                  "S306800000000178\r\n",
-                 "Motorola-hex-file address too big (max FFFFFF) !!!",
+                 "Motorola-hex-file address too big (max FFFFFF) in Line : 1",
                  {}}),
     CaseName);
 
@@ -47,7 +47,7 @@ TEST_F(FormatTest, MotorolaReaderTakesAnyRecordKindUnderEachFormat) {
     }
     WriteBytes("big.mot", "S3060100000001F7\r\n");
     EXPECT_EQ(LoadFile(Mem, Path("big.mot"), MotS3, GERMAN),
-              "Motorola-hex-file Adresse zu groß (max FFFFFF) !!!");
+              "Motorola-hex-file Adresse zu groß (max FFFFFF) in Zeile : 1");
 }
 
 TEST_F(FormatTest, MotorolaWriterLinesPerRecordKind) {

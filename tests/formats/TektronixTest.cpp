@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                                TektExHex,
                                "%0A63721FAB\r\n%1063D800123456CD\r\n%0781010\r\n%113F45.data110228\r\n",
                                "",
-                               {{0x1F, 0xAB}, {0x23456, 0xCD}}},
+                               {{0x1F, 0xAB}, {0x123456, 0xCD}}},
                       ReadCase{"ExtendedBlockLengthNotHex",
                                TektExHex,
                                "%0X63721FAB\r\n",

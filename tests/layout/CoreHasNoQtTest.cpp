@@ -1,8 +1,9 @@
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -16,13 +17,42 @@ bool MayUseQt(const std::string& P) {
            P.find("/ui/") != std::string::npos;
 }
 
+// The name between <> or "" of an #include line (blanks allowed around '#'), else empty.
+std::string_view IncludedName(std::string_view Line) {
+    auto SkipBlanks = [&Line] {
+        while (!Line.empty() && std::isspace(static_cast<unsigned char>(Line.front())))
+            Line.remove_prefix(1);
+    };
+    SkipBlanks();
+    if (Line.empty() || Line.front() != '#') return {};
+    Line.remove_prefix(1);
+    SkipBlanks();
+    constexpr std::string_view Include = "include";
+    if (Line.substr(0, Include.size()) != Include) return {};
+    Line.remove_prefix(Include.size());
+    SkipBlanks();
+    if (Line.empty() || (Line.front() != '<' && Line.front() != '"')) return {};
+    const char Close = Line.front() == '<' ? '>' : '"';
+    Line.remove_prefix(1);
+    const auto End = Line.find(Close);
+    return End == std::string_view::npos ? std::string_view{} : Line.substr(0, End);
+}
+
+// Qt's headers: QWidget, QtGlobal, QtCore/qglobal.h, QtSerialPort/QSerialPort ...
+bool IsQtHeader(std::string_view Name) {
+    auto UpperAt = [Name](std::size_t I) {
+        return I < Name.size() && std::isupper(static_cast<unsigned char>(Name[I]));
+    };
+    return Name.substr(0, 1) == "Q" && (UpperAt(1) || (Name.substr(0, 2) == "Qt" && UpperAt(2)));
+}
+
 bool IsSource(const fs::path& P) {
     const std::string Ext = P.extension().string();
     return Ext == ".h" || Ext == ".hpp" || Ext == ".cpp";
 }
 
-// "file:line" of every line under src/ that matches Pattern, in the files that Select picks.
-template <typename F> std::vector<std::string> Lines(const std::regex& Pattern, F Select, int& Checked) {
+// "file:line" of every include under src/ whose name Bad picks, in the files that Select picks.
+template <typename B, typename F> std::vector<std::string> Includes(B Bad, F Select, int& Checked) {
     const fs::path Src = fs::path(VORTAN_SOURCE_DIR) / "src";
     std::vector<std::string> Found;
     for (const auto& Entry : fs::recursive_directory_iterator(Src)) {
@@ -33,21 +63,25 @@ template <typename F> std::vector<std::string> Lines(const std::regex& Pattern, 
         std::ifstream In(Entry.path());
         std::string Line;
         for (int N = 1; std::getline(In, Line); ++N)
-            if (std::regex_search(Line, Pattern)) Found.push_back(Relative + ":" + std::to_string(N));
+            if (Bad(IncludedName(Line))) Found.push_back(Relative + ":" + std::to_string(N));
     }
     return Found;
 }
 
-const std::regex APP_INCLUDE(R"(^\s*#\s*include\s*"app/)");
-// A feature's windows or commands: "<feature>/ui/...".
-const std::regex FEATURE_UI_INCLUDE(R"(^\s*#\s*include\s*"[a-z]+/ui/)");
+bool IsAppHeader(std::string_view Name) {
+    return Name.substr(0, 4) == "app/";
+}
 
-const std::regex QT_INCLUDE(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt[A-Za-z]*/))");
+// A feature's windows or commands: "<feature>/ui/...".
+bool IsFeatureWindowHeader(std::string_view Name) {
+    const auto Slash = Name.find('/');
+    return Slash != std::string_view::npos && Slash > 0 && Name.substr(Slash, 4) == "/ui/";
+}
 
 TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
     int Checked = 0;
-    const auto Found = Lines(
-        QT_INCLUDE, [](const std::string& P) { return !MayUseQt(P); }, Checked);
+    const auto Found = Includes(
+        IsQtHeader, [](const std::string& P) { return !MayUseQt(P); }, Checked);
     EXPECT_GT(Checked, 0);
     EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
 }
@@ -55,8 +89,8 @@ TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
 // The windows sit below the application: they reach the main window only through the Shell.
 TEST(CoreLayout, NoWindowIncludesTheApplication) {
     int Checked = 0;
-    const auto Found = Lines(
-        APP_INCLUDE, [](const std::string& P) { return P.find("/ui/") != std::string::npos; }, Checked);
+    const auto Found = Includes(
+        IsAppHeader, [](const std::string& P) { return P.find("/ui/") != std::string::npos; }, Checked);
     EXPECT_GT(Checked, 0);
     EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
 }
@@ -64,27 +98,31 @@ TEST(CoreLayout, NoWindowIncludesTheApplication) {
 // Features install their own commands; src/app only creates the windows and calls the installs.
 TEST(CoreLayout, OnlyTheCompositionRootKnowsTheFeatureWindows) {
     int Checked = 0;
-    const auto Found = Lines(
-        FEATURE_UI_INCLUDE,
+    const auto Found = Includes(
+        IsFeatureWindowHeader,
         [](const std::string& P) { return P.rfind("app/", 0) == 0 && P != "app/AppWindows.cpp"; }, Checked);
     EXPECT_GT(Checked, 0);
     EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
 }
 
-TEST(CoreLayout, TheIncludePatternsTellTheApplicationAndFeatureWindowsApart) {
-    EXPECT_TRUE(std::regex_search("#include \"app/TFMain.h\"", APP_INCLUDE));
-    EXPECT_FALSE(std::regex_search("#include \"ui/Shell.h\"", APP_INCLUDE));
-    EXPECT_TRUE(std::regex_search("#include \"storage/ui/TFFlashSave.h\"", FEATURE_UI_INCLUDE));
-    EXPECT_FALSE(std::regex_search("#include \"ui/Shell.h\"", FEATURE_UI_INCLUDE));
-    EXPECT_FALSE(std::regex_search("#include \"storage/SlotList.h\"", FEATURE_UI_INCLUDE));
+TEST(CoreLayout, TheIncludeChecksTellTheApplicationAndFeatureWindowsApart) {
+    EXPECT_TRUE(IsAppHeader(IncludedName("#include \"app/TFMain.h\"")));
+    EXPECT_FALSE(IsAppHeader(IncludedName("#include \"ui/Shell.h\"")));
+    EXPECT_TRUE(IsFeatureWindowHeader(IncludedName("#include \"storage/ui/TFFlashSave.h\"")));
+    EXPECT_FALSE(IsFeatureWindowHeader(IncludedName("#include \"ui/Shell.h\"")));
+    EXPECT_FALSE(IsFeatureWindowHeader(IncludedName("#include \"storage/SlotList.h\"")));
 }
 
-TEST(CoreLayout, TheQtPatternCatchesQT_INCLUDEsOnly) {
-    EXPECT_TRUE(std::regex_search("#include <QWidget>", QT_INCLUDE));
-    EXPECT_TRUE(std::regex_search("  #  include \"QtCore/qglobal.h\"", QT_INCLUDE));
-    EXPECT_TRUE(std::regex_search("#include <QtSerialPort/QSerialPort>", QT_INCLUDE));
-    EXPECT_FALSE(std::regex_search("#include <queue>", QT_INCLUDE));
-    EXPECT_FALSE(std::regex_search("#include \"config/Catalogue.h\"", QT_INCLUDE));
+TEST(CoreLayout, TheQtCheckCatchesQtIncludesOnly) {
+    auto Qt = [](std::string_view Line) { return IsQtHeader(IncludedName(Line)); };
+    EXPECT_TRUE(Qt("#include <QWidget>"));
+    EXPECT_TRUE(Qt("  #  include \"QtCore/qglobal.h\""));
+    EXPECT_TRUE(Qt("#include <QtSerialPort/QSerialPort>"));
+    EXPECT_FALSE(Qt("#include <queue>"));
+    EXPECT_FALSE(Qt("#include \"config/Catalogue.h\""));
+    EXPECT_FALSE(Qt("// #include <QWidget>"));
+    EXPECT_TRUE(Qt("#include <QtGlobal>"));
+    EXPECT_FALSE(Qt("#include <Quaternion.h>"));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST_F(D2XXUnitTest, SetDeviceStringKeepsAtMost49Characters) {
 TEST_F(D2XXUnitTest, EmptyDescriptionIsTriedAsAnEmptyOpen) {
     Ftdi.Devices = {{"", &Box}, {"VORTAN", &Box}};
     Usb.SetDeviceString("VORTAN");
-    EXPECT_EQ(Usb.Open_USB_Device_By_Device_Description(""), FT_OK);
+    EXPECT_EQ(Usb.Open_USB_Device_By_Device_Description("", 115200), FT_OK);
     EXPECT_EQ(Usb.FT_Device_String_Buffer[1], '\0');
     EXPECT_EQ(Ftdi.Opened, 0);
 }
@@ -51,7 +51,7 @@ TEST_F(D2XXUnitTest, LongDescriptionComesBackCutTo49) {
 
 TEST_F(D2XXUnitTest, WriteSendsTheStartOfTheOutBufferAndReadFillsTheInBuffer) {
     Ftdi.Devices = {{"VORTAN", &Box}};
-    ASSERT_EQ(Usb.Open_USB_Device_By_Device_Description("VORTAN"), FT_OK);
+    ASSERT_EQ(Usb.Open_USB_Device_By_Device_Description("VORTAN", 115200), FT_OK);
     for (int I = 0; I < 40; ++I)
         Usb.FT_Out_Buffer[I] = static_cast<uint8_t>(I);
     EXPECT_EQ(Usb.Write_USB_Device_Buffer(33), 33);
@@ -78,7 +78,7 @@ TEST_F(D2XXUnitTest, FailedCallsShowTheirPhraseOnlyWhenReportingIsOn) {
 
     Usb.FT_Enable_Error_Report = true;
     Usb.Write_USB_Device_Buffer(1);
-    Usb.Open_USB_Device_By_Device_Description("none");
+    Usb.Open_USB_Device_By_Device_Description("none", 115200);
     EXPECT_EQ(Shown,
               (std::vector<std::string>{"FT_Write - Invalid Handle...",
                                         "Open_USB_Device_By_Device_Description - Device Not Found...."}));

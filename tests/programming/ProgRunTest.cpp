@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 301 bytes on 128-byte pages: writes after the loads at 120 and 248, and one for the rest.
         WriteCase{"Atmega16PartPage", ATMEGA16, 301, 3},
+        // The ATtiny25 buffers 32 bytes: a larger page would wrap and lose its first half.
+        WriteCase{"Tiny25ThirtyTwoBytePages", ATINY25, 2048, 64},
         // Only the 1024 bytes of flash are written: 32 pages of 32 bytes.
         WriteCase{"Tiny13ImageLargerThanFlash", ATINY13, 5001, 32},
         WriteCase{"At90s8515BytesNoFuses", AT90S8515, 700, 0}),

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace vortan::sim {
@@ -118,6 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(B.Target().FuseHigh(), 0xD9);
                 EXPECT_EQ(B.Target().FuseExt(), 0xFD);
             }},
+        IspCase{"ExtendedFuseOfAnAtmega32IsNotThereToBeWritten",
+                23,
+                {0xF4, 0xAC, 0xF1, 0xA4, 0xF0, 0x00, 0xF6, 0xFD},
+                {6},
+                [](BoxSim& B) { EXPECT_EQ(B.Target().FuseExt(), 0xFF); }},
         IspCase{"LedCodeOfTheOlderProgrammerIsTakenSilently",
                 23,
                 {0xE3, 0x24},
@@ -196,6 +202,66 @@ TEST(SimTargetFlash, PagesOfAnAtmega16LandWhereTheLoadsPointed) {
     for (uint32_t A = 0; A < 304; ++A)
         ASSERT_EQ(Flash[A], static_cast<uint8_t>(A)) << A;
     EXPECT_EQ(Flash[304], 0xFF);
+}
+
+struct PageCase {
+    const char* Name;
+    int32_t Part;
+    uint32_t PageBytes; // from the part's data sheet
+};
+void PrintTo(const PageCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class SimTargetPage : public ::testing::TestWithParam<PageCase> {};
+
+// Two pages' worth of loads from address 0 before one write, as a program that takes the part
+// for one with pages twice as large would send them: the second page's bytes overwrite the first
+// page's in the buffer, and the write fills the page of the last load. The first page is lost.
+TEST_P(SimTargetPage, BufferIsThePartsOwnAndALoadBeyondItOverwritesItsStart) {
+    const PageCase& C = GetParam();
+    SimOptions O;
+    O.TargetType = C.Part;
+    SimHost H(O);
+    ASSERT_TRUE(H.ProgMode());
+    H.Send({0xD2});
+    H.Read();
+    const uint32_t Page = C.PageBytes;
+    H.Send({0xF0, 0x00, 0xF1, 0x00, 0xF9, 0x00});
+    for (uint32_t Off = 0; Off < 2 * Page; Off += 8) {
+        Bytes Load{0xF5};
+        for (uint32_t I = 0; I < 8; ++I)
+            Load.push_back(static_cast<uint8_t>(Off + I + 1));
+        H.Send(Load);
+        H.Read();
+    }
+    EXPECT_EQ(H.Ask({0xD8}, 1), (std::vector<int32_t>{6}));
+    const auto& Flash = H.Box().Target().Flash();
+    for (uint32_t I = 0; I < Page; ++I) {
+        ASSERT_EQ(Flash[I], 0xFF) << "first page, byte " << I;
+        ASSERT_EQ(Flash[Page + I], static_cast<uint8_t>(Page + I + 1)) << "second page, byte " << I;
+        ASSERT_EQ(Flash[2 * Page + I], 0xFF) << "third page, byte " << I;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, SimTargetPage,
+                         ::testing::Values(PageCase{"Tiny25", 52, 32}, PageCase{"Tiny13", 50, 32},
+                                           PageCase{"Atmega8", 20, 64}, PageCase{"Atmega16", 21, 128},
+                                           PageCase{"Atmega328P", 34, 128}, PageCase{"Atmega128", 25, 256}),
+                         [](const auto& I) { return std::string(I.param.Name); });
+
+TEST(SimTargetFlash, AClassicPartHasNoPageBufferAndTakesOnlyBytes) {
+    SimOptions O;
+    O.TargetType = 5; // AT90S8515
+    SimHost H(O);
+    ASSERT_TRUE(H.ProgMode());
+    H.Send({0xD2});
+    H.Read();
+    EXPECT_EQ(H.Ask({0xF0, 0x00, 0xF1, 0x00, 0xF9, 0x00, 0xF5, 1, 2, 3, 4, 5, 6, 7, 8}, 1),
+              (std::vector<int32_t>{36}));
+    EXPECT_EQ(H.Ask({0xD8}, 1), (std::vector<int32_t>{21}));
+    EXPECT_EQ(H.Box().Target().Flash()[0], 0xFF);
+    EXPECT_EQ(H.Ask({0xF0, 0x00, 0xF1, 0x00, 0xF9, 0x00, 0xF2, 0x42}, 1), (std::vector<int32_t>{0x42}));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // DMX buffer, tunnel and the fixture bootloader on the simulated line.
 
 #include "SimHost.h"
+#include "sim/StateFiles.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace vortan::sim {
 namespace {
@@ -170,6 +173,44 @@ TEST(SimFixture, RefusesItsOwnVersionUnlessForcedAndIgnoresOtherDeviceTypes) {
         EXPECT_FALSE(F.InBootloader()) << C.Name;
     }
 }
+
+struct LayoutCase {
+    const char* Name;
+    int32_t Cpu;
+    uint32_t FixturePage;     // 0: the controller's
+    std::vector<int> Ignored; // of the three 64-byte pages the host sends
+};
+void PrintTo(const LayoutCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class SimFixtureLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(SimFixtureLayout, APageOffItsBoundaryOrLargerThanItsPageIsIgnored) {
+    const LayoutCase& C = GetParam();
+    SimOptions O;
+    O.FixtureCpu = C.Cpu;
+    O.FixturePage = C.FixturePage;
+    SimHost H(O);
+    const Bytes Img = FixtureImage();
+    UpdateFixture(H, 7, 44, 1, Img, 64);
+    const DmxFixture& F = H.Box().Fixture();
+    EXPECT_TRUE(F.Started());
+    EXPECT_EQ(F.PagesIgnored(), static_cast<int>(C.Ignored.size()));
+    EXPECT_EQ(F.PagesProgrammed(), 3 - static_cast<int>(C.Ignored.size()));
+    for (std::size_t A = 0; A < Img.size(); ++A) {
+        const bool Lost = std::count(C.Ignored.begin(), C.Ignored.end(), static_cast<int>(A / 64)) > 0;
+        ASSERT_EQ(F.Flash()[A], Lost ? 0xFF : Img[A]) << "address " << A;
+    }
+    EXPECT_NE(StateText(H.Box()).find("fixture-pages-ignored=" + std::to_string(C.Ignored.size()) + "\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SimFixtureLayout,
+                         ::testing::Values(LayoutCase{"PagesOfItsOwnSize", 20, 0, {}},
+                                           LayoutCase{"HalfPagesOnA128BytePart", 23, 0, {1}},
+                                           LayoutCase{"PagesLargerThanItsOwn", 20, 32, {0, 1, 2}}),
+                         [](const auto& I) { return std::string(I.param.Name); });
 
 TEST(SimFixture, StopPatternLeavesTheBootloaderAndAShortPatternIsIgnored) {
     SimHost H;

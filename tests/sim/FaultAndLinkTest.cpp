@@ -1,8 +1,11 @@
 // Requested faults and the in-process link's timing: every read is bounded.
 
 #include "SimHost.h"
+#include "sim/CommandLine.h"
+#include "sim/StateFiles.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace vortan::sim {
 namespace {
@@ -34,6 +37,76 @@ TEST(SimFaults, EachFaultShowsWhereItWasAsked) {
     for (int I = 0; I < 5; ++I)
         EXPECT_EQ(E.Ask(Block, 1), (std::vector<int32_t>{33}));
     EXPECT_EQ(E.Ask(Block, 1), (std::vector<int32_t>{32}));
+}
+
+TEST(SimFaults, HostBytesAreLostOrCorruptedOnTheWayAndAReplyArrivesCorrupted) {
+    SimOptions Lose;
+    Lose.Faults.LoseHostByteN = 2;
+    SimHost L(Lose);
+    EXPECT_EQ(L.Ask({193, 193, 193}, 3), (std::vector<int32_t>{164, 164, -1}));
+    EXPECT_EQ(L.Box().Received().size(), 3u) << "the host sent all three";
+
+    SimOptions Corrupt;
+    Corrupt.Faults.CorruptHostByteN = 2;
+    Corrupt.Faults.CorruptHostMask = 0x03; // 193 arrives as 194, the version query
+    SimHost C(Corrupt);
+    EXPECT_EQ(C.Ask({193, 193, 193}, 5), (std::vector<int32_t>{164, 30, 3, 40, 164}));
+
+    SimOptions Reply;
+    Reply.Faults.CorruptReplyN = 2;
+    Reply.Faults.CorruptReplyMask = 0x10;
+    SimHost R(Reply);
+    EXPECT_EQ(R.Ask({193, 193, 193}, 3), (std::vector<int32_t>{164, 164 ^ 0x10, 164}));
+}
+
+TEST(SimFaults, AVanishedBoxAnswersNothingNotEvenWorkInHandAndNoResetBringsItBack) {
+    SimOptions O;
+    O.Faults.VanishAfterBytes = 4;
+    SimHost H(O);
+    H.Link.SetPacing(false);
+    // A sector erase answers after its work; the box vanishes with the next byte.
+    H.Send({228, 0, 213});
+    EXPECT_EQ(H.Box().State(), BoxState::Application);
+    H.Send({193});
+    EXPECT_EQ(H.Box().State(), BoxState::Vanished);
+    EXPECT_EQ(H.Read(10000), -1);
+    H.Box().Reset();
+    EXPECT_EQ(H.Ask({193}, 1), (std::vector<int32_t>{-1}));
+    EXPECT_NE(StateText(H.Box()).find("box=vanished\n"), std::string::npos);
+}
+
+// Parses one option into a fresh set of faults.
+SimFaults FaultsOf(const std::string& Option) {
+    ServerOptions O;
+    std::string Error;
+    const auto Space = Option.find(' ');
+    EXPECT_TRUE(ParseCommandLine({Option.substr(0, Space), Option.substr(Space + 1)}, O, Error)) << Error;
+    return O.Box.Faults;
+}
+
+TEST(SimFaults, ASeedDrawsOneFaultOfEveryKindInTurnWithinItsSpanAndNamesItsOption) {
+    std::set<std::string> Kinds;
+    for (uint64_t Seed = 1; Seed <= 400; ++Seed) {
+        SimFaults F;
+        F.Seed = Seed;
+        F.SeedSpan = 50;
+        const FaultInjector A(F), B(F);
+        const std::string& Drawn = A.SeededFault();
+        ASSERT_EQ(Drawn, B.SeededFault()) << "seed " << Seed;
+        // The option it names asks for exactly the fault it set.
+        SimFaults Asked = FaultsOf(Drawn);
+        Asked.Seed = F.Seed;
+        Asked.SeedSpan = F.SeedSpan;
+        ASSERT_TRUE(A.Config() == Asked) << Drawn;
+        const std::string At = Drawn.substr(Drawn.find(' ') + 1);
+        const int64_t N = std::stoll(At.substr(0, At.find(':')));
+        ASSERT_GE(N, 1) << Drawn;
+        ASSERT_LE(N, 50) << Drawn;
+        Kinds.insert(Drawn.substr(0, Drawn.find(' ')));
+    }
+    EXPECT_EQ(Kinds, (std::set<std::string>{"--drop-reply", "--corrupt-reply", "--wrong-echo",
+                                            "--wrong-page-sum", "--silent-target", "--lose-host-byte",
+                                            "--corrupt-host-byte", "--vanish-after"}));
 }
 
 TEST(SimLinkTiming, AMissingReplyCostsTheWholeTimeoutAndALateOneIsWaitedFor) {

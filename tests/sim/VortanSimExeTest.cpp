@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -56,6 +57,10 @@ class SimProcess {
             Line += C;
         }
         return Line;
+    }
+
+    void Signal(int Sig) {
+        if (Pid > 0) kill(Pid, Sig);
     }
 
     // Ends the process with SIGTERM (SIGKILL if it does not go); returns its exit status.
@@ -162,7 +167,61 @@ TEST(VortanSimExe, DumpsItsStateOnTermination) {
          {"slot-01.bin", "slot-16.bin", "fixture-flash.bin", "box-firmware.bin", "dmx-channels.bin"})
         EXPECT_TRUE(fs::exists(Dir / F)) << F;
     EXPECT_EQ(fs::file_size(Dir / "slot-16.bin"), 512u * 1024u);
+    std::ifstream State(Dir / "state.txt");
+    const std::string Text((std::istreambuf_iterator<char>(State)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Text.substr(0, Text.find("fixture")),
+              "box=application\ntarget=ATmega8\ntarget-signature=1E9307\n");
     fs::remove_all(Dir);
+}
+
+std::string ReadAll(const fs::path& P) {
+    std::ifstream F(P);
+    return std::string((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+}
+
+TEST(VortanSimExe, ABrokenFirmwareKeepsTheBoxSilentUntilSigusr2) {
+    const fs::path Dir = TempDir("vortan-sim-broken");
+    SimProcess Sim({"--start-in-bootloader", "--no-delays", "--dump", Dir.string()});
+    const int Fd = OpenRaw(Sim.FirstLine());
+    ASSERT_GE(Fd, 0);
+    EXPECT_EQ(Ask(Fd, {245, 247}, 1), (std::vector<int>{6}));
+    // One page with a reset vector, and no descriptor block: the start runs something broken.
+    std::vector<uint8_t> Page{245};
+    for (int W = 0; W < 128; ++W)
+        Page.insert(Page.end(), {254, 0, 254, 0});
+    Page.push_back(248);
+    EXPECT_EQ(Ask(Fd, Page, 1), (std::vector<int>{6}));
+    EXPECT_EQ(Ask(Fd, {246}, 1), (std::vector<int>{6}));
+    EXPECT_EQ(Ask(Fd, {193}, 1, 300), std::vector<int>{});
+    Sim.Signal(SIGUSR1);
+    for (int I = 0; I < 200 && ReadAll(Dir / "state.txt").find('\n') == std::string::npos; ++I)
+        usleep(10000);
+    EXPECT_EQ(ReadAll(Dir / "state.txt").rfind("box=silent-broken-firmware\n", 0), 0u);
+
+    Sim.Signal(SIGUSR2);
+    std::vector<int> Id;
+    for (int I = 0; I < 20 && Id.empty(); ++I)
+        Id = Ask(Fd, {193}, 1, 100);
+    EXPECT_EQ(Id, (std::vector<int>{165})) << "its bootloader answers after the reset";
+    close(Fd);
+    EXPECT_EQ(Sim.Stop(), 0);
+    EXPECT_EQ(ReadAll(Dir / "state.txt").rfind("box=bootloader\n", 0), 0u);
+    fs::remove_all(Dir);
+}
+
+TEST(VortanSimExe, AVanishingBoxClosesTheTerminal) {
+    SimProcess Sim({"--vanish-after", "1"});
+    const int Fd = OpenRaw(Sim.FirstLine());
+    ASSERT_GE(Fd, 0);
+    const uint8_t Identify = 193;
+    ASSERT_EQ(write(Fd, &Identify, 1), 1);
+    pollfd P{Fd, POLLIN, 0};
+    ASSERT_EQ(poll(&P, 1, 5000), 1);
+    EXPECT_NE(P.revents & POLLHUP, 0) << "hung up, with no reply";
+    uint8_t B = 0;
+    EXPECT_LE(read(Fd, &B, 1), 0);
+    close(Fd);
+    EXPECT_EQ(Sim.Stop(), 0) << "the simulator itself still ends cleanly";
 }
 
 } // namespace

@@ -113,7 +113,11 @@ TEST_P(StoredStream, SectorHoldsHeaderTitleAndImageAndPassesTheCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Slots, StoredStream,
                          ::testing::Values(std::make_tuple(0, 1), std::make_tuple(1000, 3),
-                                           std::make_tuple(4097, 16), std::make_tuple(523000, 16)));
+                                           std::make_tuple(4097, 16), std::make_tuple(523000, 16)),
+                         [](const auto& Info) {
+                             return "Stop" + std::to_string(std::get<0>(Info.param)) + "Slot" +
+                                    std::to_string(std::get<1>(Info.param));
+                         });
 
 TEST(SlotTransfer, BarStepsOnlyForImagesOfAPageAndMore) {
     Transfer Small(215); // M = 255: no steps during the image

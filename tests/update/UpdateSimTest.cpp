@@ -46,7 +46,8 @@ class UpdateOverPty : public ::testing::Test {
         return QString::fromStdString(HexFile);
     }
 
-    // Runs the menu command and then asks the box who it is; returns its firmware version.
+    // Runs the menu command and then asks the box who it is; returns the firmware version of the
+    // application that answers, or -1 when none does.
     int32_t UpdateThenHandshake(ScriptedDialogs& Dlg, QString& Status) {
         PortStack Port(Folder, nullptr);
         AppState State(Folder, Port.Com, Dir.filePath("kq.txt").toStdString());
@@ -58,10 +59,9 @@ class UpdateOverPty : public ::testing::Test {
         Status = Win.FMain->StatusMsg->text();
         EXPECT_FALSE(Port.Com.CpOpen);
         Port.Com.OpenCom(1, 115200);
-        EXPECT_TRUE(State.Prog.TestProgrammerReady());
-        EXPECT_EQ(State.Set.ProgrTyp, VORTAN_ID);
+        const bool Runs = State.Prog.TestProgrammerReady() && State.Set.ProgrTyp == VORTAN_ID;
         Port.Com.CloseCom();
-        return State.Set.PgVers;
+        return Runs ? State.Set.PgVers : -1;
     }
 };
 
@@ -83,8 +83,9 @@ TEST_F(UpdateOverPty, RefusedPageReportsCode3AndTheBoxStillLeavesItsBootloader) 
     ScriptedDialogs Dlg;
     Dlg.Files.push_back(Firmware(1000, 31));
     QString Status;
-    // Only the first page was written; the descriptor with the new version was not.
-    EXPECT_EQ(UpdateThenHandshake(Dlg, Status), 30);
+    // Only the first two pages were written, not the one with the descriptor: the box started a
+    // half-written firmware and is silent.
+    EXPECT_EQ(UpdateThenHandshake(Dlg, Status), -1);
     EXPECT_EQ(Status, "Update  Error !!!");
     ASSERT_EQ(Dlg.Log.size(), 2u);
     EXPECT_EQ(Dlg.Log[1].Icon, MsgIcon::None);

@@ -88,6 +88,21 @@ int32_t LibFtdiDriver::SetLatencyTimer(uint8_t Ms) {
     return ftdi_set_latency_timer(Ctx, Ms) < 0 ? FT_IO_ERROR : FT_OK;
 }
 
+int32_t LibFtdiDriver::SetLine(uint32_t Baud) {
+    if (!IsOpen) return FT_INVALID_HANDLE;
+    const bool Ok = ftdi_set_baudrate(Ctx, static_cast<int>(Baud)) >= 0 &&
+                    ftdi_set_line_property(Ctx, BITS_8, STOP_BIT_1, NONE) >= 0 &&
+                    ftdi_setflowctrl(Ctx, SIO_DISABLE_FLOW_CTRL) >= 0 && ftdi_setdtr_rts(Ctx, 1, 1) >= 0;
+    return Ok ? FT_OK : FT_IO_ERROR;
+}
+
+int32_t LibFtdiDriver::PurgeRx() {
+    if (!IsOpen) return FT_INVALID_HANDLE;
+    RxBuf.clear();
+    // The chip's receive buffer and libftdi's own read buffer.
+    return ftdi_tciflush(Ctx) < 0 ? FT_IO_ERROR : FT_OK;
+}
+
 int32_t LibFtdiDriver::QueueStatus(uint32_t& Bytes) {
     if (!IsOpen) return FT_INVALID_HANDLE;
     uint8_t Chunk[4096];

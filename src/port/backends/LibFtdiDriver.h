@@ -24,6 +24,8 @@ class LibFtdiDriver final : public FtdiDriver {
     int32_t OpenByDescription(const std::string& Description) override;
     int32_t Close() override;
     int32_t SetLatencyTimer(uint8_t Ms) override;
+    int32_t SetLine(uint32_t Baud) override;
+    int32_t PurgeRx() override;
     int32_t QueueStatus(uint32_t& Bytes) override;
     int32_t Write(const uint8_t* Data, uint32_t Count, uint32_t& Written) override;
     int32_t Read(uint8_t* Data, uint32_t Count, uint32_t& Got) override;

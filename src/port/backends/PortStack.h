@@ -4,6 +4,7 @@
 // The serial device is the termios one: in the link benchmark (scripts/bench link) it keeps a
 // page-load group closer to the wire time than QSerialPort does.
 
+#include "config/CoTypVar.h"
 #include "config/ProgramFolder.h"
 #include "port/ComRt.h"
 #include "port/backends/LibFtdiDriver.h"
@@ -14,7 +15,10 @@ namespace vortan {
 
 struct PortStack {
     PortStack(const ProgramFolder& Folder, LogSink Log)
-        : Ports(Folder, ListSystemSerialPorts), Com(Sio, Usb, Clk, Ports, std::move(Log)) {}
+        : Sio([Log](const std::string& Line) {
+              if (Log) Log(Line, NO_LOG_DATA);
+          }),
+          Ports(Folder, ListSystemSerialPorts), Com(Sio, Usb, Clk, Ports, std::move(Log)) {}
 
     SteadyClock Clk;
     TermiosSerialDevice Sio;

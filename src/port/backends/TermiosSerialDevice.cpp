@@ -61,12 +61,18 @@ bool TermiosSerialDevice::Open(const std::string& Path, int32_t Baud) {
     // Pseudo-terminals have no modem lines; the ioctl fails there harmlessly.
     int Lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(Fd, TIOCMBIS, &Lines);
+    const std::string Refused = LowLatency.Request(Fd);
+    if (!Refused.empty() && Log && ReportedPaths.insert(Path).second)
+        Log("No low latency on " + Path + " (" + Refused + ")");
     BufLen = BufPos = 0;
     return true;
 }
 
 void TermiosSerialDevice::Close() {
-    if (Fd >= 0) ::close(Fd);
+    if (Fd >= 0) {
+        LowLatency.Restore(Fd);
+        ::close(Fd);
+    }
     Fd = -1;
     BufLen = BufPos = 0;
 }

@@ -1,13 +1,23 @@
 #pragma once
 // The serial device straight on POSIX termios: one read() per byte with poll() for the wait.
+// It asks for low latency on every open; where none is to be had (a pty, a driver that refuses)
+// it goes on without and writes one log line per device.
 
 #include "port/SerialDevice.h"
+#include "port/backends/SerialLowLatency.h"
+
+#include <functional>
+#include <set>
+#include <string>
 
 namespace vortan {
 
 class TermiosSerialDevice final : public SerialDevice {
   public:
-    TermiosSerialDevice() = default;
+    using LogLine = std::function<void(const std::string& Line)>;
+
+    explicit TermiosSerialDevice(LogLine Log = {}, std::filesystem::path SysfsRoot = "/sys")
+        : Log(std::move(Log)), LowLatency(std::move(SysfsRoot)) {}
     ~TermiosSerialDevice() override;
     TermiosSerialDevice(const TermiosSerialDevice&) = delete;
     TermiosSerialDevice& operator=(const TermiosSerialDevice&) = delete;
@@ -20,6 +30,9 @@ class TermiosSerialDevice final : public SerialDevice {
     void Purge() override;
 
   private:
+    LogLine Log;
+    SerialLowLatency LowLatency;
+    std::set<std::string> ReportedPaths;
     int Fd = -1;
     // Bytes fetched by one read() and not yet handed out.
     uint8_t Buf[256] = {};

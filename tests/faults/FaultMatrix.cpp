@@ -1,0 +1,548 @@
+#include "FaultMatrix.h"
+
+#include "config/Catalogue.h"
+#include "dmx/FixtureImage.h"
+#include "dmx/UProgOverDmx.h"
+#include "formats/RWFiles.h"
+#include "port/ComRt.h"
+#include "port/FakeFtdiDriver.h"
+#include "programming/AvrJob.h"
+#include "programming/Prog.h"
+#include "programming/UReadAvr.h"
+#include "programming/Verify.h"
+#include "protocol/LinkSession.h"
+#include "sim/SimLink.h"
+#include "storage/FlSave.h"
+#include "storage/SlotList.h"
+#include "update/UVortan2Update.h"
+#include "viewer/ShRom.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace vortan::faults {
+
+const char* FaultKindName(FaultKind K) {
+    switch (K) {
+    case FaultKind::ReplyDropped:
+        return "reply dropped";
+    case FaultKind::ReplyCorrupted:
+        return "wrong echo or checksum";
+    case FaultKind::TargetSilent:
+        return "target silent";
+    case FaultKind::HostByteLost:
+        return "host byte lost";
+    case FaultKind::HostByteCorrupted:
+        return "host byte corrupted";
+    case FaultKind::BoxVanishes:
+        return "box vanishing";
+    }
+    return "?";
+}
+
+namespace {
+
+// Thrown out of the clock when a run outlives its bound: the matrix's hang.
+struct RanTooLong {};
+
+// A fake clock with a bound on the time a run may take.
+class BoundedClock final : public Clock {
+  public:
+    explicit BoundedClock(int64_t BoundMs) : Bound(BoundMs) {}
+    int64_t NowMs() override {
+        // A loop that only reads the clock without waiting would never pass the bound.
+        if (++Reads > 100'000'000) throw RanTooLong{};
+        return Now;
+    }
+    void SleepMs(int64_t Ms) override {
+        Now += Ms > 0 ? Ms : 0;
+        if (Now > Bound) throw RanTooLong{};
+    }
+
+  private:
+    int64_t Now = 0;
+    int64_t Bound;
+    int64_t Reads = 0;
+};
+
+class OnePort final : public PortResolver {
+  public:
+    std::string DevicePath(const std::string&) override { return "sim"; }
+};
+
+// What the windows would show: the last status line and the last error.
+struct Shown {
+    std::string Last;
+    std::string Error;
+    void Status(const std::string& Text, bool IsError) {
+        Last = Text;
+        if (IsError) Error = Text;
+    }
+};
+
+// The programming, verify, read-back and transfer windows.
+class Screen final : public ProgView {
+  public:
+    explicit Screen(Shown& Out) : Out(Out) {}
+    void Status(const std::string& Text, bool IsError) override { Out.Status(Text, IsError); }
+    void Range(int32_t, int32_t) override {}
+    void Position(int32_t) override {}
+    void ProcessEvents() override {}
+    bool CancelRequested() override { return false; }
+    void ShowCancel(bool) override {}
+    void ErrorBox(const std::string& Text) override { Out.Status(Text, true); }
+    void LoadFailed(const std::string& Msg) override { Out.Status(Msg, true); }
+    void ShowAvrData() override {}
+
+  private:
+    Shown& Out;
+};
+
+// The fixture programming window.
+class DmxScreen final : public DmxProgress {
+  public:
+    explicit DmxScreen(Shown& Out) : Out(Out) {}
+    void Status(const std::string& Text, bool IsError) override { Out.Status(Text, IsError); }
+    void Range(int32_t, int32_t) override {}
+    void Position(int32_t) override {}
+    void ProcessEvents() override {}
+    bool CancelRequested() override { return false; }
+    void BufferLevel(int32_t) override {}
+    void ImageLoaded() override {}
+
+  private:
+    Shown& Out;
+};
+
+std::string Folder() {
+    static const std::string F = [] {
+        auto P = std::filesystem::temp_directory_path() / "vortan-faults";
+        std::filesystem::create_directories(P);
+        return P.string();
+    }();
+    return F;
+}
+
+} // namespace
+
+// The simulated box on its link, the command set, and the program's state for one run.
+struct Bench {
+    Bench(const sim::SimOptions& O, int64_t BoundMs) : Clk(BoundMs), Link(Clk, O) {
+        Com.CreateCom();
+        Mem.InitMemRout();
+    }
+    sim::BoxSim& Box() { return Link.Box(); }
+    sim::AvrTarget& Target() { return Link.Box().Target(); }
+    // A command's session: Open takes the link, Close gives it back.
+    void Open() { Held.emplace(P); }
+    void Close() { Held.reset(); }
+    AvrJob Job() { return AvrJob(*Held, Mem, S, Dir); }
+
+    BoundedClock Clk;
+    sim::SimLink Link;
+    FakeFtdiDriver Ftdi{Clk};
+    D2XXUnit Usb{Ftdi};
+    OnePort Ports;
+    ComRt Com{Link, Usb, Clk, Ports, [](const std::string&, int32_t) {}};
+    Settings S;
+    Progrout P{Com, S};
+    std::optional<LinkSession> Held;
+    MemImage Mem;
+    ProgramFolder Dir{Folder()};
+    Shown Out;
+    Screen View{Out};
+    DmxScreen DmxView{Out};
+};
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Pattern(MemImage& Mem, int32_t Count) {
+    for (int32_t A = 0; A < Count; ++A)
+        Mem.WriteByte(A, (A * 7 + 3) & 0xFF);
+}
+
+Bytes Cat(std::initializer_list<const Bytes*> Parts) {
+    Bytes All;
+    for (const Bytes* P : Parts)
+        All.insert(All.end(), P->begin(), P->end());
+    return All;
+}
+
+Bytes TargetState(Bench& B) {
+    const Bytes Fuses = {B.Target().FuseLow(), B.Target().FuseHigh(), B.Target().FuseExt(),
+                         B.Target().LockBits()};
+    return Cat({&B.Target().Flash(), &Fuses});
+}
+
+// The frame the windows put around a target command: open, identify, programming mode; the
+// caller's part; reset released and the link closed on every path.
+template <class F> Ran WithTarget(Bench& B, F Part) {
+    B.Open();
+    Ran R;
+    if (!B.P.TestProgrammerReady())
+        R.Message = "no connection";
+    else
+        R = Part();
+    B.P.ReleaseReset();
+    B.Close();
+    return R;
+}
+
+// The same around a box command that leaves the target alone.
+template <class F> Ran WithBox(Bench& B, F Part) {
+    B.Open();
+    Ran R;
+    if (!B.P.TestProgrammerReady())
+        R.Message = "no connection";
+    else
+        R = Part();
+    B.Close();
+    return R;
+}
+
+Ran Program(Bench& B, int32_t Part, int32_t Count) {
+    B.S.ProzTyp = Part;
+    B.S.FuseLow = 0xE1;
+    B.S.FuseHigh = 0xD9;
+    B.S.FuseExt = 0xFD;
+    Pattern(B.Mem, Count);
+    B.Open();
+    AvrJob J = B.Job();
+    const ProgChoices C{.ReloadFile = false, .Erase = true, .Verify = false, .SetLock = true, .Reset = true};
+    Ran R;
+    R.Success = RunProgAvr(J, C, B.View);
+    R.Message = B.Out.Last;
+    B.Close();
+    return R;
+}
+
+// A target that holds the image: flash of a tiny13 with the pattern.
+void TargetHoldsPattern(Bench& B) {
+    B.S.ProzTyp = ATINY13;
+    Pattern(B.Mem, 1024);
+    for (int32_t A = 0; A < 1024; ++A)
+        B.Target().Flash()[static_cast<std::size_t>(A)] = static_cast<uint8_t>(B.Mem.ByteAt(A));
+}
+
+std::string DumpState(const BoxDump& D) {
+    std::string All;
+    for (const std::string& L : D.Text.Lines)
+        All += L + "\n";
+    return All;
+}
+
+Ran DumpRan(const BoxDump& D) {
+    return Ran{D.Error.empty() && D.Replaced, D.Error};
+}
+
+// A slot stream as the box stores it, made once by a fault-free transfer.
+const Bytes& StoredSlot() {
+    static const Bytes Slot = [] {
+        sim::SimOptions O;
+        O.StorageCode = 38;
+        O.NoDelays = true;
+        Bench B(O, 1'000'000'000);
+        Pattern(B.Mem, 1000);
+        B.Open();
+        B.P.TestProgrammerReady();
+        int32_t PB = 1;
+        SendVortan(*B.Held, B.Mem, B.S, 3, B.View, PB);
+        B.Close();
+        return B.Box().Storage().Sector(2);
+    }();
+    return Slot;
+}
+
+void SlotsFilled(Bench& B) {
+    for (int S : {0, 2, 9})
+        B.Box().Storage().Sector(S) = StoredSlot();
+}
+
+const std::string FixtureFile = "fixture.bin";
+
+sim::SimOptions Opt(int32_t Target, int32_t StorageCode = 38) {
+    sim::SimOptions O;
+    O.TargetType = Target;
+    O.StorageCode = StorageCode;
+    return O;
+}
+
+std::string AsText(const Bytes& B) {
+    return std::string(B.begin(), B.end());
+}
+
+std::vector<Conversation> MakeConversations() {
+    std::vector<Conversation> All;
+    All.push_back({"program (page part)", true, Opt(ATMEGA16), nullptr,
+                   [](Bench& B) { return Program(B, ATMEGA16, 301); },
+                   [](Bench& B) { return AsText(TargetState(B)); }});
+    All.push_back({"program (byte part)", true, Opt(AT90S8515), nullptr,
+                   [](Bench& B) { return Program(B, AT90S8515, 120); },
+                   [](Bench& B) { return AsText(TargetState(B)); }});
+    // The target differs from the image in its last byte: the verify must never say it matches.
+    All.push_back({"verify", true, Opt(ATINY13),
+                   [](Bench& B) {
+                       TargetHoldsPattern(B);
+                       B.Target().Flash()[1023] ^= 0x5A;
+                   },
+                   [](Bench& B) {
+                       return WithTarget(B, [&B] {
+                           AvrJob J = B.Job();
+                           return Ran{VerifyAvr(J, B.View), B.Out.Last};
+                       });
+                   },
+                   [](Bench&) { return std::string(); }});
+    All.push_back({"read-back", true, Opt(ATINY13),
+                   [](Bench& B) {
+                       TargetHoldsPattern(B);
+                       B.Mem.ClearMem();
+                   },
+                   [](Bench& B) {
+                       return WithTarget(B, [&B] {
+                           AvrJob J = B.Job();
+                           return Ran{ReadAvr(J, B.View) == -1, B.Out.Last};
+                       });
+                   },
+                   [](Bench& B) {
+                       std::string S;
+                       for (int32_t A = 0; A < 1024; ++A)
+                           S += static_cast<char>(B.Mem.ByteAt(A));
+                       return S;
+                   }});
+    All.push_back({"slot transfer", false, Opt(ATMEGA16), [](Bench& B) { Pattern(B.Mem, 1000); },
+                   [](Bench& B) {
+                       return WithBox(B, [&B] {
+                           int32_t PB = 1;
+                           return Ran{SendVortan(*B.Held, B.Mem, B.S, 3, B.View, PB), B.Out.Last};
+                       });
+                   },
+                   [](Bench& B) { return AsText(B.Box().Storage().Sector(2)); }});
+    All.push_back({"erase-all", false, Opt(ATMEGA16), SlotsFilled,
+                   [](Bench& B) {
+                       return WithBox(B, [&B] {
+                           EraseAllSlots(*B.Held, B.View);
+                           return Ran{B.Out.Error.empty(), B.Out.Last};
+                       });
+                   },
+                   [](Bench& B) {
+                       std::string S;
+                       for (int I = 0; I < 16; ++I) {
+                           const Bytes& Sec = B.Box().Storage().Sector(I);
+                           S += std::all_of(Sec.begin(), Sec.end(), [](uint8_t X) { return X == 0xFF; })
+                                    ? 'E'
+                                    : 'F';
+                       }
+                       return S;
+                   }});
+    All.push_back({"slot list", false, Opt(ATMEGA16), SlotsFilled,
+                   [](Bench& B) {
+                       return WithBox(B, [&B] { return Ran{LoadSlotCaptions(*B.Held, B.S), ""}; });
+                   },
+                   [](Bench& B) {
+                       std::string S;
+                       for (const TFileNameRec& R : B.S.FlNmRecAry)
+                           S += R.FN + "/" + std::to_string(R.VNr) + ";";
+                       return S;
+                   }});
+    All.push_back({"dump target flash", true, Opt(ATINY13), TargetHoldsPattern,
+                   [](Bench& B) {
+                       return WithTarget(B, [&B] {
+                           B.P.InitProgMode();
+                           const BoxDump D = ShowRom(*B.Held, 0);
+                           B.Out.Last = DumpState(D);
+                           return DumpRan(D);
+                       });
+                   },
+                   [](Bench& B) { return B.Out.Last; }});
+    All.push_back({"dump box RAM", false, Opt(ATMEGA16), nullptr,
+                   [](Bench& B) {
+                       return WithBox(B, [&B] {
+                           int32_t Adr = 0x100;
+                           const BoxDump D = ShowRam(*B.Held, Adr);
+                           B.Out.Last = DumpState(D);
+                           return DumpRan(D);
+                       });
+                   },
+                   [](Bench& B) { return B.Out.Last; }});
+    All.push_back({"dump box flash", false, Opt(ATMEGA16), SlotsFilled,
+                   [](Bench& B) {
+                       return WithBox(B, [&B] {
+                           const BoxDump D = ShowFlash(*B.Held, 2);
+                           B.Out.Last = DumpState(D);
+                           return DumpRan(D);
+                       });
+                   },
+                   [](Bench& B) { return B.Out.Last; }});
+    All.push_back({"fixture update", false, Opt(ATMEGA16),
+                   [](Bench& B) {
+                       const std::string Path = Folder() + "/" + FixtureFile;
+                       test::WriteImage(Path, test::FixtureImage(300, 7, 2, ATMEGA32));
+                       B.S.AktFileName = Path;
+                       B.S.FileFormat = BinFile;
+                       B.S.ProzTyp = ATMEGA32;
+                   },
+                   [](Bench& B) {
+                       B.Open();
+                       UProgOverDmx U(*B.Held, B.Mem, B.S);
+                       const bool Finished = U.Run(false, B.DmxView) == DmxRunEnd::Finished;
+                       B.Close();
+                       return Ran{Finished, B.Out.Last};
+                   },
+                   [](Bench& B) { return AsText(B.Box().Fixture().Flash()); }});
+    All.push_back({"box update", false, Opt(ATMEGA16),
+                   [](Bench& B) {
+                       Pattern(B.Mem, 1000);
+                       const int32_t Desc[] = {0,    0,    3,  10, 16,   4,    0,    0,   0xA5,
+                                               0x55, 0x07, 31, 25, 0xFF, 0xC8, 0xFF, 'N', 0};
+                       for (int32_t I = 0; I < int32_t(std::size(Desc)); ++I)
+                           B.Mem.WriteByte(0x200 + I, Desc[I]);
+                   },
+                   [](Bench& B) {
+                       B.Open();
+                       B.P.BootloaderStarten();
+                       Vortan2Update U(*B.Held, B.Mem, DEUTSCH, B.View);
+                       Ran R;
+                       if (U.BL_Online() && U.ProgVortan2() == UPDATE_OK && U.StartApp())
+                           R.Success = B.P.TestProgrammerReady() && B.S.PgVers == 31;
+                       R.Message = B.Out.Last;
+                       B.Close();
+                       return R;
+                   },
+                   [](Bench& B) {
+                       const Bytes& F = B.Box().Bootloader().Flash();
+                       return std::string(F.begin(), F.begin() + 1024) + sim::BoxStateName(B.Box().State());
+                   }});
+    return All;
+}
+
+struct Reference {
+    bool Success = false;
+    std::string State;
+    int64_t DurationMs = 0;
+    int64_t Count[FAULT_KINDS] = {};
+};
+
+constexpr int64_t NO_BOUND = 1'000'000'000'000;
+
+const Reference& ReferenceOf(const Conversation& C) {
+    static std::map<const Conversation*, Reference> Known;
+    auto It = Known.find(&C);
+    if (It != Known.end()) return It->second;
+    Bench B(C.Options, NO_BOUND);
+    if (C.Prepare) C.Prepare(B);
+    Reference R;
+    R.Success = C.Run(B).Success;
+    R.State = C.State(B);
+    R.DurationMs = B.Clk.NowMs();
+    const sim::FaultInjector& F = B.Box().Faults();
+    R.Count[int(FaultKind::ReplyDropped)] = F.ReplyBytes();
+    R.Count[int(FaultKind::ReplyCorrupted)] = F.ReplyBytes();
+    R.Count[int(FaultKind::TargetSilent)] = C.HasTarget ? F.TargetReplies() : 0;
+    R.Count[int(FaultKind::HostByteLost)] = F.HostBytes();
+    R.Count[int(FaultKind::HostByteCorrupted)] = F.HostBytes();
+    R.Count[int(FaultKind::BoxVanishes)] = F.HostBytes();
+    return Known.emplace(&C, R).first->second;
+}
+
+RunResult RunWith(const Conversation& C, const sim::SimFaults& F, bool BoxHearsAll) {
+    const Reference& Ref = ReferenceOf(C);
+    sim::SimOptions O = C.Options;
+    O.Faults = F;
+    // Every run may take four times the fault-free one and two minutes of waits besides.
+    Bench B(O, 4 * Ref.DurationMs + 120'000);
+    if (C.Prepare) C.Prepare(B);
+    RunResult Res;
+    Ran R;
+    try {
+        R = C.Run(B);
+    } catch (const RanTooLong&) {
+        Res.What = Outcome::Hang;
+        Res.Detail = "ran past " + std::to_string(4 * Ref.DurationMs + 120'000) + " ms";
+        return Res;
+    }
+    Res.Message = R.Message;
+    if (R.Success) {
+        const bool Same = Ref.Success && C.State(B) == Ref.State;
+        Res.What = Same ? Outcome::TrueSuccess : Outcome::FalseSuccess;
+        if (!Same)
+            Res.Detail =
+                Ref.Success ? "state differs from the fault-free run" : "success where none is possible";
+        return Res;
+    }
+    Res.What = Outcome::ReportedFailure;
+    if (B.Com.CpOpen) {
+        Res.What = Outcome::FalseSuccess;
+        Res.Detail = "failure reported, link left open";
+    } else if (C.HasTarget && BoxHearsAll && B.Box().State() != sim::BoxState::Vanished &&
+               B.Target().InProgMode()) {
+        Res.What = Outcome::FalseSuccess;
+        Res.Detail = "failure reported, target left in reset";
+    }
+    return Res;
+}
+
+} // namespace
+
+const std::vector<Conversation>& Conversations() {
+    static const std::vector<Conversation> All = MakeConversations();
+    return All;
+}
+
+int64_t Places(const Conversation& C, FaultKind K) {
+    return ReferenceOf(C).Count[int(K)];
+}
+
+std::vector<int64_t> SpreadPlaces(int64_t Count) {
+    std::vector<int64_t> At;
+    if (Count <= 0) return At;
+    for (int I = 0; I <= 7; ++I) {
+        const int64_t K = 1 + (Count - 1) * I / 7;
+        if (At.empty() || At.back() != K) At.push_back(K);
+    }
+    return At;
+}
+
+RunResult RunWithFault(const Conversation& C, FaultKind K, int64_t At) {
+    sim::SimFaults F;
+    bool HearsAll = true;
+    switch (K) {
+    case FaultKind::ReplyDropped:
+        F.DropReplyN = At;
+        break;
+    case FaultKind::ReplyCorrupted:
+        F.CorruptReplyN = At;
+        break;
+    case FaultKind::TargetSilent:
+        F.SilentTargetAfter = At - 1;
+        break;
+    case FaultKind::HostByteLost:
+        F.LoseHostByteN = At;
+        HearsAll = false;
+        break;
+    case FaultKind::HostByteCorrupted:
+        F.CorruptHostByteN = At;
+        HearsAll = false;
+        break;
+    case FaultKind::BoxVanishes:
+        F.VanishAfterBytes = At;
+        HearsAll = false;
+        break;
+    }
+    return RunWith(C, F, HearsAll);
+}
+
+RunResult RunWithSeed(const Conversation& C, uint64_t Seed) {
+    sim::SimFaults F;
+    F.Seed = Seed;
+    F.SeedSpan = std::max<int64_t>(1, Places(C, FaultKind::HostByteLost));
+    return RunWith(C, F, false);
+}
+
+} // namespace vortan::faults

@@ -1,0 +1,75 @@
+#pragma once
+// Every conversation with the box, run by the program's own core sequence against the
+// in-process simulator on a fake clock, once without a fault and then with one fault of each
+// kind at places spread over the run. Each faulty run is classified by what it reported and
+// what the simulated box, target and fixtures hold afterwards.
+
+#include "sim/SimOptions.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vortan::faults {
+
+enum class FaultKind {
+    ReplyDropped,
+    ReplyCorrupted,
+    TargetSilent,
+    HostByteLost,
+    HostByteCorrupted,
+    BoxVanishes
+};
+inline constexpr int FAULT_KINDS = 6;
+const char* FaultKindName(FaultKind K);
+
+enum class Outcome {
+    TrueSuccess,     // (a) success reported, and the state is what was asked
+    ReportedFailure, // (b) the system's message, the link closed, the target let go
+    FalseSuccess,    // (c) success reported, but the state differs (or the link was left open)
+    Hang,            // (d) the fake clock ran past the conversation's bound
+};
+
+// The program's side of one run: the simulated box, the link, the command set, the image and
+// what the windows would show.
+struct Bench;
+
+// What a conversation reported.
+struct Ran {
+    bool Success = false;
+    std::string Message;
+};
+
+struct Conversation {
+    const char* Name;
+    bool HasTarget; // the target's reset must be let go after a failure
+    sim::SimOptions Options;
+    std::function<void(Bench&)> Prepare;      // the state before the run, written into the simulator
+    std::function<Ran(Bench&)> Run;           // the program's sequence
+    std::function<std::string(Bench&)> State; // what the run leaves, compared with the fault-free run
+};
+const std::vector<Conversation>& Conversations();
+
+// One run of conversation C with fault K at the k-th byte, reply or target reply (k >= 1).
+struct RunResult {
+    Outcome What = Outcome::TrueSuccess;
+    std::string Message; // what the user was shown last
+    std::string Detail;  // for a false success or a hang: what differed
+};
+RunResult RunWithFault(const Conversation& C, FaultKind K, int64_t At);
+// The same with a fault drawn by the simulator from Seed (kind and place).
+RunResult RunWithSeed(const Conversation& C, uint64_t Seed);
+
+// How many places the conversation offers a fault of kind K (0: the kind does not apply).
+int64_t Places(const Conversation& C, FaultKind K);
+
+// The places a matrix row uses: the first, the last and six spread between them.
+std::vector<int64_t> SpreadPlaces(int64_t Count);
+
+struct Tally {
+    int64_t Counts[4] = {0, 0, 0, 0};
+    std::vector<std::string> Findings; // one line per false success or hang
+};
+
+} // namespace vortan::faults

@@ -1,0 +1,85 @@
+// The fault matrix as a table: conversation x fault kind with the counts of the four outcomes,
+// or with --seed S --runs N that many runs with one fault each, drawn from seeds S, S+1, ...
+#include "FaultMatrix.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace vortan::faults;
+
+namespace {
+
+void Count(Tally& T, const RunResult& R, const std::string& Where) {
+    ++T.Counts[static_cast<int>(R.What)];
+    if (R.What == Outcome::FalseSuccess || R.What == Outcome::Hang)
+        T.Findings.push_back(Where + ": " + R.Detail + " (shown: " + R.Message + ")");
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: vortan-faults [--seed S --runs N]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    uint64_t Seed = 0;
+    long long Runs = 0;
+    for (int I = 1; I < argc; ++I) {
+        if (I + 1 < argc && std::strcmp(argv[I], "--seed") == 0)
+            Seed = std::strtoull(argv[++I], nullptr, 10);
+        else if (I + 1 < argc && std::strcmp(argv[I], "--runs") == 0)
+            Runs = std::atoll(argv[++I]);
+        else
+            return Usage();
+    }
+    if ((Seed == 0) != (Runs == 0)) return Usage();
+
+    const auto& All = Conversations();
+    Tally Total;
+    long long N = 0;
+    std::printf("%-22s", "conversation");
+    const int Columns = Runs > 0 ? 1 : FAULT_KINDS;
+    for (int K = 0; K < Columns; ++K)
+        std::printf(" | %-22s", Runs > 0 ? "seeded single fault" : FaultKindName(static_cast<FaultKind>(K)));
+    std::printf("\n%-22s", "");
+    for (int K = 0; K < Columns; ++K)
+        std::printf(" | %-22s", "a / b / c / d");
+    std::printf("\n");
+    for (std::size_t C = 0; C < All.size(); ++C) {
+        std::printf("%-22s", All[C].Name);
+        for (int K = 0; K < Columns; ++K) {
+            Tally T;
+            if (Runs > 0) {
+                for (long long R = static_cast<long long>(C); R < Runs;
+                     R += static_cast<long long>(All.size()))
+                    Count(T, RunWithSeed(All[C], Seed + static_cast<uint64_t>(R)),
+                          std::string(All[C].Name) + ", seed " + std::to_string(Seed + R));
+            } else {
+                const auto Kind = static_cast<FaultKind>(K);
+                for (int64_t At : SpreadPlaces(Places(All[C], Kind)))
+                    Count(T, RunWithFault(All[C], Kind, At),
+                          std::string(All[C].Name) + ", " + FaultKindName(Kind) + " at " +
+                              std::to_string(At));
+            }
+            char Cell[64];
+            std::snprintf(Cell, sizeof Cell, "%lld / %lld / %lld / %lld", (long long)T.Counts[0],
+                          (long long)T.Counts[1], (long long)T.Counts[2], (long long)T.Counts[3]);
+            std::printf(" | %-22s", Cell);
+            for (int O = 0; O < 4; ++O) {
+                Total.Counts[O] += T.Counts[O];
+                N += T.Counts[O];
+            }
+            Total.Findings.insert(Total.Findings.end(), T.Findings.begin(), T.Findings.end());
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    for (const std::string& F : Total.Findings)
+        std::printf("finding: %s\n", F.c_str());
+    std::printf("%lld runs, %lld false successes, %lld hangs\n", N, (long long)Total.Counts[2],
+                (long long)Total.Counts[3]);
+    return Total.Counts[2] + Total.Counts[3] == 0 ? 0 : 1;
+}
