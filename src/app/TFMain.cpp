@@ -19,20 +19,13 @@ namespace {
 
 // Shown only while the marker file exists.
 const char* const SERVICE_ITEMS[] = {
-    "MI_CopyRightTrenner",
-    "MI_Copyright",
-    "MI_SonderFkt",
-    "MI_Kesto",
-    "MI_ProgRead",
-    "MI_QuickProg",
-    "MI_Hexfile",
-    "MI_Intelextendedfile",
-    "MI_Tektronixhexfile",
-    "MI_Tektronixexthexfile",
-    "MI_MotorolaS1file",
-    "MI_MotorolaS2file",
-    "MI_MotorolaS3file",
-    "MHlpSig",
+    "MI_CopyRightTrenner", "MI_Copyright",
+    "MI_SonderFkt",        "MI_Kesto",
+    "MI_ProgRead",         "MI_QuickProg",
+    "MI_Hexfile",          "MI_Intelextendedfile",
+    "MI_Tektronixhexfile", "MI_Tektronixexthexfile",
+    "MI_MotorolaS1file",   "MI_MotorolaS2file",
+    "MI_MotorolaS3file",   "MHlpSig",
 };
 
 } // namespace
@@ -129,8 +122,8 @@ void TFMain::FormActivate() {
 void TFMain::FormCloseQuery() {
     if (!SaveDefaultData(AppSt.Set, AppSt.Folder))
         Dlgs.Message(this, MsgIcon::Warning,
-                    QString::fromStdString(Msg(AppSt.Set.Language, "The settings could not be saved.",
-                                               "Die Einstellungen konnten nicht gespeichert werden.")));
+                     QString::fromStdString(Msg(AppSt.Set.Language, "The settings could not be saved.",
+                                                "Die Einstellungen konnten nicht gespeichert werden.")));
     AppSt.Com.DestroyCom();
 }
 

@@ -1,10 +1,10 @@
 // The information panel: every value recomputed from the image, the settings and the programmer.
-#include "ui/Captions.h"
 #include "app/TFMain.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
 #include "port/ComRt.h"
 #include "programming/AvrJob.h"
+#include "ui/Captions.h"
 
 #include <QAction>
 #include <QLabel>

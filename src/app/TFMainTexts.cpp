@@ -1,7 +1,7 @@
 // The main window's texts in both languages and the language switch.
-#include "ui/Captions.h"
 #include "app/TFMain.h"
 #include "config/LangText.h"
+#include "ui/Captions.h"
 
 #include <QLabel>
 
@@ -66,7 +66,9 @@ void TFMain::SetLanguage(int32_t Lang) {
     SetCaptions(*this, CAPTIONS, Lang);
     if (Lang != DEUTSCH && Lang != ENGLISH) return;
     for (const MenuItemSpec& A : Added)
-        if (!A.Separator) SetCaption(*this, QString::fromLatin1(A.Name), QString::fromUtf8(Lang == DEUTSCH ? A.German : A.English));
+        if (!A.Separator)
+            SetCaption(*this, QString::fromLatin1(A.Name),
+                       QString::fromUtf8(Lang == DEUTSCH ? A.German : A.English));
     for (int N = 1; N <= SLOT_COUNT; ++N) {
         const QString Text = Lang == DEUTSCH ? QStringLiteral("Prog.-Daten in Pos. %1 speichern").arg(N)
                                              : QStringLiteral("Transfer file to memory: %1").arg(N);

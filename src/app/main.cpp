@@ -1,11 +1,11 @@
 // Program entry: the application object, all windows once, then the event loop.
 #include "app/AppIcon.h"
-#include "ui/AppState.h"
 #include "app/AppWindows.h"
-#include "ui/Dialogs.h"
 #include "app/TFMain.h"
 #include "config/PersistFiles.h"
 #include "port/backends/PortStack.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QScreen>

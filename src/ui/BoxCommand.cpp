@@ -21,7 +21,8 @@ class BusyShell {
 } // namespace
 
 void ShowNoConnection(Shell& Sh) {
-    Sh.Dlg().Message(Sh.Window(), MsgIcon::Error, Sh.LKorr("Keine Verbindung zum Programmer --> COM-Port pruefen"));
+    Sh.Dlg().Message(Sh.Window(), MsgIcon::Error,
+                     Sh.LKorr("Keine Verbindung zum Programmer --> COM-Port pruefen"));
 }
 
 bool RunBoxCommand(Shell& Sh, const std::function<void(LinkSession&)>& Work, const BoxCommandOptions& O) {
@@ -32,8 +33,7 @@ bool RunBoxCommand(Shell& Sh, const std::function<void(LinkSession&)>& Work, con
         BusyShell Busy(Sh);
         LinkSession Link(Sh.State().Prog, O.Identify);
         Answered = Link.Ready();
-        if (!Link.Owned())
-            return false; // another conversation holds the link: refused without a word
+        if (!Link.Owned()) return false; // another conversation holds the link: refused without a word
         if (Answered)
             Work(Link);
         else if (O.NoBox)

@@ -42,7 +42,8 @@ void SetBar(QProgressBar* Bar, int32_t Pos);
 // cancelled). An error status goes to OnError when set, otherwise it shows in red.
 class BarProgress final : public Progress {
   public:
-    BarProgress(QProgressBar* Bar, QLabel* Line, const bool* Cancel = nullptr) : Bar(Bar), Line(Line), Cancel(Cancel) {}
+    BarProgress(QProgressBar* Bar, QLabel* Line, const bool* Cancel = nullptr)
+        : Bar(Bar), Line(Line), Cancel(Cancel) {}
     void Status(const std::string& Text, bool IsError) override;
     void Range(int32_t Min, int32_t Max) override;
     void Position(int32_t Pos) override;

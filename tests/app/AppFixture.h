@@ -3,13 +3,13 @@
 // a test can prepare the settings file first.
 
 #include "ScriptedDialogs.h"
-#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "config/SettingsFile.h"
 #include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
 #include "sim/SimLink.h"
+#include "ui/AppState.h"
 
 #include <QAction>
 #include <QLabel>

@@ -91,7 +91,7 @@ struct Box {
     TFMain& Main() { return *Win->FMain; }
     std::string DumpDir() const { return Folder.File("dump").string(); }
     // A dump file of the simulator's state; closes the program and stops the simulator, which
-// writes its dumps on its way out. Read the windows before.
+    // writes its dumps on its way out. Read the windows before.
     std::string Dumped(const std::string& Name) {
         Win.reset();
         Sim.Stop();
@@ -172,13 +172,36 @@ struct Outcome {
     std::string Expected;
 };
 
-// A handshake that the box did not answer in time is sent again; the repeats are the wire's
-// timing, not a second conversation, so they count once.
-std::string OneAttemptPerHandshake(std::string S) {
+void PrintTo(const Conversation& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+// The conversation without what depends on the wire's timing: a handshake that the box did
+// not answer in time is sent again, and the fixture update asks for the tunnel buffer's level
+// as often as the buffer needs to drain. Neither is a second conversation.
+std::string WithoutTiming(std::string S) {
     const std::string Attempt("\xC0\xC0\xC0\xC0\xAA\x55\x5A\xA5\xC0\xC0\xC0\xC0\xC0\xC1", 14);
     for (std::size_t P = S.find(Attempt + Attempt); P != std::string::npos; P = S.find(Attempt + Attempt, P))
         S.erase(P, Attempt.size());
+    std::erase(S, '\xC7');
     return S;
+}
+
+// Empty when the two are the same, otherwise where they part, in hex.
+std::string Difference(const std::string& A, const std::string& B) {
+    if (A == B) return {};
+    std::size_t I = 0;
+    while (I < A.size() && I < B.size() && A[I] == B[I])
+        ++I;
+    const auto Hex = [I](const std::string& S) {
+        std::string Out;
+        for (std::size_t K = I; K < S.size() && K < I + 12; ++K)
+            Out +=
+                QStringLiteral("%1 ").arg(static_cast<uint8_t>(S[K]), 2, 16, QLatin1Char('0')).toStdString();
+        return Out;
+    };
+    return "byte " + std::to_string(I) + " of " + std::to_string(A.size()) + "/" + std::to_string(B.size()) +
+           ": " + Hex(A) + "/ " + Hex(B);
 }
 
 int Handshakes(const std::string& S) {
@@ -225,8 +248,9 @@ Outcome RunOnce(const Conversation& C, std::size_t Interfere) {
     Outcome O;
     O.Sent = B.Tap.Sent;
     O.Opens = B.Tap.Opens;
+    // File dialogs start in the run's own folder.
     for (const auto& S : B.Dlg.Log)
-        O.Shown.push_back(S.Text);
+        O.Shown.push_back(QString(S.Text).replace(QString::fromStdString(B.Folder.Dir.string()), "<folder>"));
     O.Status = B.Main().StatusMsg->text();
     O.Result = C.Result(B);
     O.Expected = C.Expected(B);
@@ -242,9 +266,9 @@ TEST_P(OneConversation, NothingTheUserDoesDuringTheRunReachesTheBoxOrChangesItsE
     EXPECT_EQ(Alone.Result, Alone.Expected) << "the result holds the image";
 
     const Outcome Pulled = RunOnce(C, Alone.Sent.size());
-    EXPECT_EQ(OneAttemptPerHandshake(Pulled.Sent), OneAttemptPerHandshake(Alone.Sent))
+    EXPECT_EQ(Difference(WithoutTiming(Pulled.Sent), WithoutTiming(Alone.Sent)), "")
         << "the box heard a byte of a second conversation";
-    EXPECT_EQ(Handshakes(OneAttemptPerHandshake(Pulled.Sent)), Handshakes(OneAttemptPerHandshake(Alone.Sent)));
+    EXPECT_EQ(Handshakes(WithoutTiming(Pulled.Sent)), Handshakes(WithoutTiming(Alone.Sent)));
     EXPECT_EQ(Pulled.Opens, Alone.Opens);
     EXPECT_EQ(Pulled.Shown, Alone.Shown);
     EXPECT_EQ(Pulled.Status, Alone.Status);
@@ -298,7 +322,8 @@ Conversation ViewerDump(const char* Name, const char* Radio) {
                 // compared with the run left alone.
                 const std::string Text = Dump(B);
                 if (std::string(Radio) != "RB1") return Text;
-                return Text.find(" 01 0E 1B 28") != std::string::npos ? Text : std::string("no image in the dump");
+                return Text.find(" 01 0E 1B 28") != std::string::npos ? Text
+                                                                      : std::string("no image in the dump");
             }};
 }
 
@@ -306,7 +331,8 @@ const std::vector<uint8_t> FIXTURE = test::FixtureImage(3000, 7, 2, ATMEGA32);
 
 std::string Firmware() {
     std::string Bin = Pattern(1000);
-    const unsigned char Desc[] = {0, 0, 3, 10, 16, 4, 0, 0, 0xA5, 0x55, 0x07, 31, 25, 0xFF, 0xC8, 0xFF, 'N', 0};
+    const unsigned char Desc[] = {0,    0,    3,  10, 16,   4,    0,    0,   0xA5,
+                                  0x55, 0x07, 31, 25, 0xFF, 0xC8, 0xFF, 'N', 0};
     Bin.replace(0x1F8, sizeof Desc, reinterpret_cast<const char*>(Desc), sizeof Desc);
     return Bin;
 }
@@ -374,7 +400,8 @@ const Conversation CONVERSATIONS[] = {
      [](Box& B) {
          const std::string Status = B.Main().StatusMsg->text().toStdString();
          const std::string Slot = B.Dumped("slot-03.bin");
-         return Status + "\n" + (Slot.find(Pattern(30000).substr(0, 4000)) != std::string::npos ? "image" : "no image");
+         return Status + "\n" +
+                (Slot.find(Pattern(30000).substr(0, 4000)) != std::string::npos ? "image" : "no image");
      },
      [](Box&) { return std::string("Daten erfolgreich in Programmer uebertragen\nimage"); }},
     {"EraseAll",
@@ -422,7 +449,8 @@ const Conversation CONVERSATIONS[] = {
      "BtnProgOvDmx",
      [](Box& B) {
          const bool Finished = B.Win->FProgOverDMX->LastEnd == DmxRunEnd::Finished;
-         return std::string(Finished ? "finished\n" : "not finished\n") + B.Dumped("fixture-flash.bin").substr(0, 3000);
+         return std::string(Finished ? "finished\n" : "not finished\n") +
+                B.Dumped("fixture-flash.bin").substr(0, 3000);
      },
      [](Box&) { return "finished\n" + std::string(FIXTURE.begin(), FIXTURE.end()); }},
     {"BoxUpdate",

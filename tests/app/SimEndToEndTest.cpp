@@ -1,10 +1,10 @@
 // The program as scripts/run starts it: its own port stack, COM1 mapped to vortan-sim on a pty.
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "port/backends/PortStack.h"
+#include "ui/AppState.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

@@ -3,7 +3,6 @@
 #include "FixtureImage.h"
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "config/Catalogue.h"
@@ -12,6 +11,7 @@
 #include "dmx/ui/TF_FaderPult.h"
 #include "formats/RWFiles.h"
 #include "port/backends/PortStack.h"
+#include "ui/AppState.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "programming/Prog.h"
 #include "programming/UReadAvr.h"
 #include "programming/Verify.h"
-#include "protocol/Progrout.h"
+#include "protocol/LinkSession.h"
 #include "sim/SimLink.h"
 #include "storage/FlSave.h"
 #include "storage/SlotList.h"
@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -138,7 +139,10 @@ struct Bench {
     }
     sim::BoxSim& Box() { return Link.Box(); }
     sim::AvrTarget& Target() { return Link.Box().Target(); }
-    AvrJob Job() { return AvrJob{Com, P, Mem, S, Dir}; }
+    // A command's session: Open takes the link, Close gives it back.
+    void Open() { Held.emplace(P); }
+    void Close() { Held.reset(); }
+    AvrJob Job() { return AvrJob(*Held, Mem, S, Dir); }
 
     BoundedClock Clk;
     sim::SimLink Link;
@@ -148,6 +152,7 @@ struct Bench {
     ComRt Com{Link, Usb, Clk, Ports, [](const std::string&, int32_t) {}};
     Settings S;
     Progrout P{Com, S};
+    std::optional<LinkSession> Held;
     MemImage Mem;
     ProgramFolder Dir{Folder()};
     Shown Out;
@@ -180,26 +185,26 @@ Bytes TargetState(Bench& B) {
 // The frame the windows put around a target command: open, identify, programming mode; the
 // caller's part; reset released and the link closed on every path.
 template <class F> Ran WithTarget(Bench& B, F Part) {
-    B.Com.OpenCom(1, 115200);
+    B.Open();
     Ran R;
     if (!B.P.TestProgrammerReady())
         R.Message = "no connection";
     else
         R = Part();
     B.P.ReleaseReset();
-    B.Com.CloseCom();
+    B.Close();
     return R;
 }
 
 // The same around a box command that leaves the target alone.
 template <class F> Ran WithBox(Bench& B, F Part) {
-    B.Com.OpenCom(1, 115200);
+    B.Open();
     Ran R;
     if (!B.P.TestProgrammerReady())
         R.Message = "no connection";
     else
         R = Part();
-    B.Com.CloseCom();
+    B.Close();
     return R;
 }
 
@@ -209,11 +214,13 @@ Ran Program(Bench& B, int32_t Part, int32_t Count) {
     B.S.FuseHigh = 0xD9;
     B.S.FuseExt = 0xFD;
     Pattern(B.Mem, Count);
+    B.Open();
     AvrJob J = B.Job();
     const ProgChoices C{.ReloadFile = false, .Erase = true, .Verify = false, .SetLock = true, .Reset = true};
     Ran R;
     R.Success = RunProgAvr(J, C, B.View);
     R.Message = B.Out.Last;
+    B.Close();
     return R;
 }
 
@@ -244,11 +251,11 @@ const Bytes& StoredSlot() {
         O.NoDelays = true;
         Bench B(O, 1'000'000'000);
         Pattern(B.Mem, 1000);
-        B.Com.OpenCom(1, 115200);
+        B.Open();
         B.P.TestProgrammerReady();
         int32_t PB = 1;
-        SendVortan({B.Com, B.P}, B.Mem, B.S, 3, B.View, PB);
-        B.Com.CloseCom();
+        SendVortan(*B.Held, B.Mem, B.S, 3, B.View, PB);
+        B.Close();
         return B.Box().Storage().Sector(2);
     }();
     return Slot;
@@ -314,14 +321,14 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) {
                        return WithBox(B, [&B] {
                            int32_t PB = 1;
-                           return Ran{SendVortan({B.Com, B.P}, B.Mem, B.S, 3, B.View, PB), B.Out.Last};
+                           return Ran{SendVortan(*B.Held, B.Mem, B.S, 3, B.View, PB), B.Out.Last};
                        });
                    },
                    [](Bench& B) { return AsText(B.Box().Storage().Sector(2)); }});
     All.push_back({"erase-all", false, Opt(ATMEGA16), SlotsFilled,
                    [](Bench& B) {
                        return WithBox(B, [&B] {
-                           EraseAllSlots({B.Com, B.P}, B.View);
+                           EraseAllSlots(*B.Held, B.View);
                            return Ran{B.Out.Error.empty(), B.Out.Last};
                        });
                    },
@@ -336,9 +343,9 @@ std::vector<Conversation> MakeConversations() {
                        return S;
                    }});
     All.push_back({"slot list", false, Opt(ATMEGA16), SlotsFilled,
-                   [](Bench& B) { return WithBox(B, [&B] {
-                                      return Ran{LoadSlotCaptions(B.P, B.S), ""};
-                                  }); },
+                   [](Bench& B) {
+                       return WithBox(B, [&B] { return Ran{LoadSlotCaptions(*B.Held, B.S), ""}; });
+                   },
                    [](Bench& B) {
                        std::string S;
                        for (const TFileNameRec& R : B.S.FlNmRecAry)
@@ -349,7 +356,7 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) {
                        return WithTarget(B, [&B] {
                            B.P.InitProgMode();
-                           const BoxDump D = ShowRom(B.P, 0);
+                           const BoxDump D = ShowRom(*B.Held, 0);
                            B.Out.Last = DumpState(D);
                            return DumpRan(D);
                        });
@@ -359,7 +366,7 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) {
                        return WithBox(B, [&B] {
                            int32_t Adr = 0x100;
-                           const BoxDump D = ShowRam(B.P, Adr);
+                           const BoxDump D = ShowRam(*B.Held, Adr);
                            B.Out.Last = DumpState(D);
                            return DumpRan(D);
                        });
@@ -368,7 +375,7 @@ std::vector<Conversation> MakeConversations() {
     All.push_back({"dump box flash", false, Opt(ATMEGA16), SlotsFilled,
                    [](Bench& B) {
                        return WithBox(B, [&B] {
-                           const BoxDump D = ShowFlash(B.P, 2);
+                           const BoxDump D = ShowFlash(*B.Held, 2);
                            B.Out.Last = DumpState(D);
                            return DumpRan(D);
                        });
@@ -385,8 +392,11 @@ std::vector<Conversation> MakeConversations() {
                        B.S.ProzTyp = ATMEGA32;
                    },
                    [](Bench& B) {
-                       UProgOverDmx U(B.Com, B.P, B.Mem, B.S);
-                       return Ran{U.Run(false, B.DmxView) == DmxRunEnd::Finished, B.Out.Last};
+                       B.Open();
+                       UProgOverDmx U(*B.Held, B.Mem, B.S);
+                       const bool Finished = U.Run(false, B.DmxView) == DmxRunEnd::Finished;
+                       B.Close();
+                       return Ran{Finished, B.Out.Last};
                    },
                    [](Bench& B) { return AsText(B.Box().Fixture().Flash()); }});
     All.push_back({"box update", false, Opt(ATMEGA16),
@@ -398,14 +408,14 @@ std::vector<Conversation> MakeConversations() {
                            B.Mem.WriteByte(0x200 + I, Desc[I]);
                    },
                    [](Bench& B) {
-                       B.Com.OpenCom(1, 115200);
+                       B.Open();
                        B.P.BootloaderStarten();
-                       Vortan2Update U(B.Com, B.Mem, DEUTSCH, B.View);
+                       Vortan2Update U(*B.Held, B.Mem, DEUTSCH, B.View);
                        Ran R;
                        if (U.BL_Online() && U.ProgVortan2() == UPDATE_OK && U.StartApp())
                            R.Success = B.P.TestProgrammerReady() && B.S.PgVers == 31;
                        R.Message = B.Out.Last;
-                       B.Com.CloseCom();
+                       B.Close();
                        return R;
                    },
                    [](Bench& B) {

@@ -4,7 +4,6 @@
 
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "formats/RWFiles.h"
@@ -13,6 +12,7 @@
 #include "programming/ui/TFReadAvr.h"
 #include "programming/ui/TProgAvr.h"
 #include "programming/ui/TVerifyAvr.h"
+#include "ui/AppState.h"
 
 #include <QCheckBox>
 #include <QLabel>

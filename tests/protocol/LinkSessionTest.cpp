@@ -1,8 +1,9 @@
 // One conversation at a time: the session owns the link from open to close, and a second
 // session while it lasts gets nothing.
+#include "protocol/LinkSession.h"
+
 #include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
-#include "protocol/LinkSession.h"
 #include "sim/SimLink.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
-#include "protocol/Progress.h"
 #include "protocol/LinkSession.h"
+#include "protocol/Progress.h"
 #include "sim/SimLink.h"
 
 #include <functional>

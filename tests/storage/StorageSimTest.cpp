@@ -3,7 +3,6 @@
 #include "ImageFiles.h"
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
-#include "ui/AppState.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "config/PersistFiles.h"
@@ -11,6 +10,7 @@
 #include "port/backends/PortStack.h"
 #include "storage/SlotStream.h"
 #include "storage/ui/TFFlashSave.h"
+#include "ui/AppState.h"
 #include "viewer/ui/DumpView.h"
 #include "viewer/ui/TShowRom.h"
 

@@ -2,6 +2,7 @@
 // erase with cancel, refusals, the no-data path and a slot list that breaks off.
 #include "AppFixture.h"
 #include "ImageFiles.h"
+#include "protocol/LinkSession.h"
 #include "storage/ui/TFFlashSave.h"
 
 #include <QAction>
@@ -112,7 +113,10 @@ TEST_F(StorageWindowTest, SizeIsCheckedAgainstTheLastHandshakeBeforeThePortOpens
 
 TEST_F(StorageWindowTest, SlotListThatBreaksOffChangesNoCaption) {
     StartWithBox();
-    ASSERT_TRUE(State->Prog.TestProgrammerReady());
+    {
+        LinkSession Link(State->Prog, LinkSession::Identify::Yes);
+        ASSERT_TRUE(Link.Ready());
+    }
     const auto Handshake = static_cast<int64_t>(Box->Box().Received().size());
     sim::SimOptions O;
     O.Faults.SilentAfterBytes = Handshake + 2 * 5; // silent from the sixth entry on

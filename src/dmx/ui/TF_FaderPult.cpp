@@ -102,6 +102,7 @@ void TF_FaderPult::ShowFaderVal(int32_t DmxBase) {
 }
 
 void TF_FaderPult::DmxSendTimerTimer() {
+    if (Link == nullptr) return; // only while the console's command holds the link
     int32_t& DmxStart = State.Set.DmxStart;
     GetFaderPos(DmxStart);
     const int32_t B = SE_DmxSA->value() - 1;

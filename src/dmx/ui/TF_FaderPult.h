@@ -3,8 +3,8 @@
 // toggles, a fade, four quick scenes and the working scene. The desk itself is UFaderPult;
 // this window moves the faders and labels and runs the three timers.
 
-#include "ui/AppState.h"
 #include "dmx/UFaderPult.h"
+#include "ui/AppState.h"
 
 #include <QDialog>
 #include <array>

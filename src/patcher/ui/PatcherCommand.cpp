@@ -6,11 +6,12 @@
 namespace vortan {
 
 void InstallPatcherCommand(Shell& Sh, TFAddBootDat& Win) {
-    Sh.AddMenuItem({"MI_Kesto", "MiAddBootloaderData", "Bootloader-Daten anfuegen", "Bootloader-Daten anfuegen"},
-                   [&Sh, &Win] {
-                       Win.exec();
-                       Sh.RefreshInfo();
-                   });
+    Sh.AddMenuItem(
+        {"MI_Kesto", "MiAddBootloaderData", "Bootloader-Daten anfuegen", "Bootloader-Daten anfuegen"},
+        [&Sh, &Win] {
+            Win.exec();
+            Sh.RefreshInfo();
+        });
 }
 
 } // namespace vortan

@@ -1,9 +1,9 @@
 #include "patcher/ui/UKestoAddBlData.h"
 
-#include "ui/Captions.h"
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
 #include "patcher/BootData.h"
+#include "ui/Captions.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
