@@ -168,16 +168,15 @@ TEST_F(StorageSimTest, CancelDuringTheImageLeavesTheSlotUncheckedAndReportsTheEr
         if (V == 10) FlashSave().BtnAbbrechen->click();
     });
     Main().AVRDatenfrTasteItems[6]->trigger();
-    EXPECT_EQ(Shown(), std::vector<QString>{"Fehler bei Datenuebertragung"});
+    EXPECT_EQ(Shown(), std::vector<QString>{"Fehler bei Datenuebertragung --> Pos. 7 ist jetzt leer"});
     EXPECT_FALSE(FlashSave().isVisible());
     const std::string Log = LogFile();
     EXPECT_NE(Log.find("SendVortan :    7"), std::string::npos);
     EXPECT_EQ(Log.find("SendVortan Ende"), std::string::npos);
-    // No page completion: the last, partly filled page never reached the flash.
+    // The part written before the cancel is erased again, and the list says so.
     const std::vector<uint8_t> S7 = StoredSlot(7);
-    const std::vector<uint8_t> Full = Expected(S7.size());
-    EXPECT_FALSE(S7 == Full);
-    EXPECT_TRUE(std::equal(S7.begin(), S7.begin() + 256, Full.begin()));
+    EXPECT_TRUE(std::all_of(S7.begin(), S7.end(), [](uint8_t B) { return B == 0xFF; }));
+    EXPECT_EQ(Main().AVRDatenfrTasteItems[6]->text(), "P.: 7 --> Frei");
 }
 
 TEST_F(StorageSimTest, ChecksumFaultsRecoveredWithinFiveAttempts) {
@@ -192,7 +191,7 @@ TEST_F(StorageSimTest, ChecksumFaultsRecoveredWithinFiveAttempts) {
 TEST_F(StorageSimTest, FifthChecksumFaultFailsTheTransfer) {
     Start({"--wrong-echo", "5:5"}, 4000);
     Main().AVRDatenfrTasteItems[1]->trigger();
-    EXPECT_EQ(Shown(), std::vector<QString>{"Fehler bei Datenuebertragung"});
+    EXPECT_EQ(Shown(), std::vector<QString>{"Fehler bei Datenuebertragung --> Pos. 2 ist jetzt leer"});
     const std::string Log = LogFile();
     std::size_t Lines = 0;
     for (std::size_t P = Log.find("Prüfsumme Ist"); P != std::string::npos;

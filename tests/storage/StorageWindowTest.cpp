@@ -94,7 +94,7 @@ TEST_F(StorageWindowTest, ImageOfFiveBytesOrLessNeverShowsTheWindow) {
     EXPECT_FALSE(BoxGot(0xD5));
 }
 
-TEST_F(StorageWindowTest, SizeIsCheckedAgainstTheLastHandshakeBeforeThePortOpens) {
+TEST_F(StorageWindowTest, SizeIsCheckedAgainstTheStorageTheBoxReportsBeforeTheSlotIsTouched) {
     ASSERT_TRUE(test::WriteImageFile(Path("big.bin"), 130001));
     StoreSettings([this](Settings& S) {
         S.AktFileName = Path("big.bin");
@@ -108,7 +108,7 @@ TEST_F(StorageWindowTest, SizeIsCheckedAgainstTheLastHandshakeBeforeThePortOpens
     Dlg.Log.clear();
     Main().AVRDatenfrTasteItems[1]->trigger();
     EXPECT_EQ(Shown(), std::vector<QString>{"Speicherbedarf zu gross (max. 130 KByte)"});
-    EXPECT_TRUE(Box->Box().Received().empty());
+    EXPECT_FALSE(BoxGot(0xD5)) << "no storage command";
 }
 
 TEST_F(StorageWindowTest, SlotListThatBreaksOffChangesNoCaption) {
