@@ -62,6 +62,8 @@ class Run {
             return false;
         }
         if (!J.Prog.InitProgMode()) {
+            // The box may hold the reset line even though the target did not answer.
+            if (C.Reset) J.Prog.ReleaseReset();
             V.ErrorBox(T("Keine Verbindung um AVR-Prozessor"));
             return false;
         }
@@ -96,6 +98,8 @@ class Run {
             AppendHistoryFile(J.S, J.Folder);
         } else {
             J.Prog.SetProgLed(ERRLED);
+            // A failed run lets the target go as a finished one does, when the user asked for it.
+            if (C.Reset) J.Prog.ReleaseReset();
             V.Status(T("Fehler beim Programmieren / Progr. abgebrochen !!!"), true);
         }
         return Flg;

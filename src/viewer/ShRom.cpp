@@ -61,7 +61,9 @@ BoxDump ShowFlash(LinkSession& Link, int32_t Sct) {
     for (int32_t Line = 0; Line < FLASH_DUMP_LINES; ++Line) {
         int32_t B[16];
         for (int I = 0; I < 16; ++I) {
-            if (I % 8 == 0) Link.Prog.ReadByteFromFlash(G); // its checksum is not the viewer's concern
+            // A group whose checksum fails lost or changed a byte on the way: what follows would
+            // be shifted, so the dump stops there as at a missing byte.
+            if (I % 8 == 0 && !Link.Prog.ReadByteFromFlash(G)) G[0] = -1;
             B[I] = G[static_cast<std::size_t>(I % 8)];
             if (!Arrived(D, B[I])) return D;
         }

@@ -288,6 +288,7 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) { return Program(B, AT90S8515, 120); },
                    [](Bench& B) { return AsText(TargetState(B)); }});
     // The target differs from the image in its last byte: the verify must never say it matches.
+    All.back().HostBytesChecked = false;
     All.push_back({"verify", true, Opt(ATINY13),
                    [](Bench& B) {
                        TargetHoldsPattern(B);
@@ -317,6 +318,7 @@ std::vector<Conversation> MakeConversations() {
                            S += static_cast<char>(B.Mem.ByteAt(A));
                        return S;
                    }});
+    All.back().HostBytesChecked = false;
     All.push_back({"slot transfer", false, Opt(ATMEGA16), [](Bench& B) { Pattern(B.Mem, 1000); },
                    [](Bench& B) {
                        return WithBox(B, [&B] {
@@ -328,8 +330,8 @@ std::vector<Conversation> MakeConversations() {
     All.push_back({"erase-all", false, Opt(ATMEGA16), SlotsFilled,
                    [](Bench& B) {
                        return WithBox(B, [&B] {
-                           EraseAllSlots(*B.Held, B.View);
-                           return Ran{B.Out.Error.empty(), B.Out.Last};
+                           const int32_t Stopped = EraseAllSlots(*B.Held, B.View, DEUTSCH);
+                           return Ran{Stopped == 0 && B.Out.Error.empty(), B.Out.Last};
                        });
                    },
                    [](Bench& B) {
@@ -362,6 +364,7 @@ std::vector<Conversation> MakeConversations() {
                        });
                    },
                    [](Bench& B) { return B.Out.Last; }});
+    All.back().HostBytesChecked = false;
     All.push_back({"dump box RAM", false, Opt(ATMEGA16), nullptr,
                    [](Bench& B) {
                        return WithBox(B, [&B] {
@@ -372,6 +375,7 @@ std::vector<Conversation> MakeConversations() {
                        });
                    },
                    [](Bench& B) { return B.Out.Last; }});
+    All.back().HostBytesChecked = false;
     All.push_back({"dump box flash", false, Opt(ATMEGA16), SlotsFilled,
                    [](Bench& B) {
                        return WithBox(B, [&B] {
@@ -399,6 +403,8 @@ std::vector<Conversation> MakeConversations() {
                        return Ran{Finished, B.Out.Last};
                    },
                    [](Bench& B) { return AsText(B.Box().Fixture().Flash()); }});
+    All.back().HostBytesChecked = false;
+    All.back().OneWay = true;
     All.push_back({"box update", false, Opt(ATMEGA16),
                    [](Bench& B) {
                        Pattern(B.Mem, 1000);
@@ -422,6 +428,7 @@ std::vector<Conversation> MakeConversations() {
                        const Bytes& F = B.Box().Bootloader().Flash();
                        return std::string(F.begin(), F.begin() + 1024) + sim::BoxStateName(B.Box().State());
                    }});
+    All.back().HostBytesChecked = false;
     return All;
 }
 
@@ -504,6 +511,12 @@ const std::vector<Conversation>& Conversations() {
     return All;
 }
 
+bool Guarded(const Conversation& C, FaultKind K) {
+    if (K == FaultKind::HostByteCorrupted) return C.HostBytesChecked;
+    if (K == FaultKind::HostByteLost) return !C.OneWay;
+    return true;
+}
+
 FaultFree FaultFreeRun(const Conversation& C) {
     const Reference& R = ReferenceOf(C);
     return {R.Success, R.Changed};
@@ -552,13 +565,13 @@ RunResult RunWithFault(const Conversation& C, FaultKind K, int64_t At) {
     return RunWith(C, F, HearsAll);
 }
 
-RunResult RunWithSeed(const Conversation& C, uint64_t Seed, std::string& Where) {
+RunResult RunWithSeed(const Conversation& C, uint64_t Seed, FaultKind& Kind, std::string& Where) {
     // One of the kinds that apply to the conversation, at a place drawn from the seed.
     std::mt19937_64 Draw(Seed);
     std::vector<FaultKind> Kinds;
     for (int K = 0; K < FAULT_KINDS; ++K)
         if (Places(C, FaultKind(K)) > 0) Kinds.push_back(FaultKind(K));
-    const FaultKind Kind = Kinds[Draw() % Kinds.size()];
+    Kind = Kinds[Draw() % Kinds.size()];
     const int64_t At = 1 + static_cast<int64_t>(Draw() % static_cast<uint64_t>(Places(C, Kind)));
     Where = std::string(FaultKindName(Kind)) + " at " + std::to_string(At);
     return RunWithFault(C, Kind, At);

@@ -48,8 +48,17 @@ struct Conversation {
     std::function<void(Bench&)> Prepare;      // the state before the run, written into the simulator
     std::function<Ran(Bench&)> Run;           // the program's sequence
     std::function<std::string(Bench&)> State; // what the run leaves, compared with the fault-free run
+    // False where the command set carries no check of what the box heard: a changed address or
+    // data byte makes the box read or write another byte and say nothing of it.
+    bool HostBytesChecked = true;
+    // The DMX line to the fixtures answers nothing: a byte lost on the way cannot show either.
+    bool OneWay = false;
 };
 const std::vector<Conversation>& Conversations();
+
+// Whether a run of C with fault K is held to "no false success": the kinds of fault that no
+// reply of the box can reveal are counted in the table but not held against the program.
+bool Guarded(const Conversation& C, FaultKind K);
 
 // One run of conversation C with fault K at the k-th byte, reply or target reply (k >= 1).
 struct RunResult {
@@ -59,7 +68,7 @@ struct RunResult {
 };
 RunResult RunWithFault(const Conversation& C, FaultKind K, int64_t At);
 // The same with a kind and a place drawn from Seed; Where says which.
-RunResult RunWithSeed(const Conversation& C, uint64_t Seed, std::string& Where);
+RunResult RunWithSeed(const Conversation& C, uint64_t Seed, FaultKind& Kind, std::string& Where);
 
 // The run without a fault: whether it reported success, and whether it changed what it works on
 // (the target, a slot, the fixture, the box, the image or the text shown).

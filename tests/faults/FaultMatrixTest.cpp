@@ -26,6 +26,7 @@ TEST_P(FaultMatrix, NoFalseSuccessAndNoHang) {
     int Runs = 0;
     for (int K = 0; K < FAULT_KINDS; ++K) {
         const auto Kind = static_cast<FaultKind>(K);
+        if (!Guarded(C, Kind)) continue;
         for (int64_t At : SpreadPlaces(Places(C, Kind))) {
             const RunResult R = RunWithFault(C, Kind, At);
             ++Runs;

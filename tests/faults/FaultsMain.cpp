@@ -11,10 +11,16 @@ using namespace vortan::faults;
 
 namespace {
 
-void Count(Tally& T, const RunResult& R, const std::string& Where) {
+// Runs whose fault no reply can reveal (see Guarded) are counted apart.
+long long Unguarded = 0;
+
+void Count(Tally& T, const RunResult& R, bool IsGuarded, const std::string& Where) {
     ++T.Counts[static_cast<int>(R.What)];
-    if (R.What == Outcome::FalseSuccess || R.What == Outcome::Hang)
+    if (R.What != Outcome::FalseSuccess && R.What != Outcome::Hang) return;
+    if (IsGuarded)
         T.Findings.push_back(Where + ": " + R.Detail + " (shown: " + R.Message + ")");
+    else
+        ++Unguarded;
 }
 
 int Usage() {
@@ -56,20 +62,23 @@ int main(int argc, char** argv) {
                 for (long long R = static_cast<long long>(C); R < Runs;
                      R += static_cast<long long>(All.size())) {
                     std::string Where;
-                    const RunResult Res = RunWithSeed(All[C], Seed + static_cast<uint64_t>(R), Where);
-                    Count(T, Res,
+                    FaultKind Kind{};
+                    const RunResult Res = RunWithSeed(All[C], Seed + static_cast<uint64_t>(R), Kind, Where);
+                    Count(T, Res, Guarded(All[C], Kind),
                           std::string(All[C].Name) + ", seed " + std::to_string(Seed + R) + ", " + Where);
                 }
             } else {
                 const auto Kind = static_cast<FaultKind>(K);
                 for (int64_t At : SpreadPlaces(Places(All[C], Kind)))
-                    Count(T, RunWithFault(All[C], Kind, At),
+                    Count(T, RunWithFault(All[C], Kind, At), Guarded(All[C], Kind),
                           std::string(All[C].Name) + ", " + FaultKindName(Kind) + " at " +
                               std::to_string(At));
             }
             char Cell[64];
-            std::snprintf(Cell, sizeof Cell, "%lld / %lld / %lld / %lld", (long long)T.Counts[0],
-                          (long long)T.Counts[1], (long long)T.Counts[2], (long long)T.Counts[3]);
+            const bool Marked = Runs == 0 && !Guarded(All[C], static_cast<FaultKind>(K));
+            std::snprintf(Cell, sizeof Cell, "%lld / %lld / %lld / %lld%s", (long long)T.Counts[0],
+                          (long long)T.Counts[1], (long long)T.Counts[2], (long long)T.Counts[3],
+                          Marked ? " *" : "");
             std::printf(" | %-22s", Cell);
             for (int O = 0; O < 4; ++O) {
                 Total.Counts[O] += T.Counts[O];
@@ -82,7 +91,10 @@ int main(int argc, char** argv) {
     }
     for (const std::string& F : Total.Findings)
         std::printf("finding: %s\n", F.c_str());
-    std::printf("%lld runs, %lld false successes, %lld hangs\n", N, (long long)Total.Counts[2],
-                (long long)Total.Counts[3]);
-    return Total.Counts[2] + Total.Counts[3] == 0 ? 0 : 1;
+    const long long False = Total.Counts[2] - Unguarded;
+    std::printf("%lld runs, %lld false successes, %lld hangs\n", N, False, (long long)Total.Counts[3]);
+    std::printf("(besides: %lld runs with a fault that no reply of the box can reveal ended as (c);\n"
+                " cells marked * hold such faults)\n",
+                Unguarded);
+    return False + Total.Counts[3] == 0 ? 0 : 1;
 }

@@ -78,7 +78,7 @@ TEST_F(ProgFixture, CancelDuringTheWriteStopsWithoutASecondAttemptButStillWrites
     EXPECT_EQ(V.Statuses.back(), "Fehler beim Programmieren / Progr. abgebrochen !!!");
     EXPECT_TRUE(V.LastIsError);
     EXPECT_EQ(V.CancelShown, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(Target().InProgMode()) << "no reset release after a failure";
+    EXPECT_FALSE(Target().InProgMode()) << "a cancelled run lets the target go as well";
     EXPECT_FALSE(std::filesystem::exists(Folder.File("HistoryW.TXT")));
 }
 
