@@ -79,9 +79,8 @@ class TapDevice final : public SerialDevice {
 struct Box {
     explicit Box(const std::vector<std::string>& SimArgs) {
         std::vector<std::string> Args = SimArgs;
-        for (const std::string& A :
-             {std::string("--com"), std::string("1"), std::string("--no-delays"), std::string("--folder"),
-              Folder.Dir.string(), std::string("--dump"), DumpDir()})
+        for (const std::string& A : {std::string("--com"), std::string("1"), std::string("--folder"),
+                                     Folder.Dir.string(), std::string("--dump"), DumpDir()})
             Args.push_back(A);
         Started = Sim.Start(VORTAN_SIM_EXE, Args);
         Win = std::make_unique<AppWindows>(State, Dlg);
@@ -300,7 +299,7 @@ std::string Dump(Box& B) {
 // The viewer's dump of source Radio; the result is the text it shows.
 Conversation ViewerDump(const char* Name, const char* Radio) {
     return {Name,
-            {"--target", "23"},
+            {"--target", "23", "--no-delays"},
             [](Box& B) {
                 B.UseFile(Pattern(IMAGE_BYTES), ATMEGA32);
                 B.Program();
@@ -339,7 +338,7 @@ std::string Firmware() {
 
 const Conversation CONVERSATIONS[] = {
     {"Programming",
-     {"--target", "23"},
+     {"--target", "23", "--no-delays"},
      [](Box& B) { B.UseFile(Pattern(IMAGE_BYTES), ATMEGA32); },
      [](Box& B) { B.Program(); },
      [](Box& B) -> QWidget* { return B.Win->ProgAvr; },
@@ -351,7 +350,7 @@ const Conversation CONVERSATIONS[] = {
      },
      [](Box&) { return "Programmieren ohne Fehler beendet !!!\n" + Pattern(IMAGE_BYTES); }},
     {"Verify",
-     {"--target", "23"},
+     {"--target", "23", "--no-delays"},
      [](Box& B) {
          B.UseFile(Pattern(IMAGE_BYTES), ATMEGA32);
          B.Program();
@@ -369,7 +368,7 @@ const Conversation CONVERSATIONS[] = {
      [](Box& B) { return B.Win->VerifyAvr->LInfo->text().toStdString(); },
      [](Box&) { return std::string("Daten stimmen mit Puffer ueberein !!!"); }},
     {"ReadBack",
-     {"--target", "23"},
+     {"--target", "23", "--no-delays"},
      [](Box& B) {
          B.UseFile(Pattern(IMAGE_BYTES), ATMEGA32);
          B.Program();
@@ -388,7 +387,7 @@ const Conversation CONVERSATIONS[] = {
      [](Box& B) { return B.Win->FReadAvr->LInfo->text().toStdString() + "\n" + ReadImage(B); },
      [](Box&) { return "Alle Daten in Puffer eingelesen !!!\n" + Pattern(IMAGE_BYTES); }},
     {"SlotTransfer",
-     {},
+     {"--no-delays"},
      [](Box& B) {
          B.UseFile(Pattern(30000), ATMEGA32);
          B.Main().FormActivate();
@@ -405,7 +404,7 @@ const Conversation CONVERSATIONS[] = {
      },
      [](Box&) { return std::string("Daten erfolgreich in Programmer uebertragen\nimage"); }},
     {"EraseAll",
-     {},
+     {"--no-delays"},
      [](Box& B) {
          B.UseFile(Pattern(30000), ATMEGA32);
          B.Main().FormActivate();
@@ -428,12 +427,14 @@ const Conversation CONVERSATIONS[] = {
     ViewerDump("ViewerBoxRam", "RB2"),
     ViewerDump("ViewerBoxFlash", "RB3"),
     {"FixtureUpdate",
-     {"--fixture-cpu", "23"},
+     // The fixture's line runs at its real pace, as the tunnel buffer needs it.
+     {"--fixture-cpu", "23", "--baud", "115200"},
      [](Box& B) {
          const std::string Name = B.Folder.File("fixture.bin").string();
          test::WriteImage(Name, FIXTURE);
          B.State.Set.AktFileName = Name;
          B.State.Set.FileFormat = BinFile;
+         B.State.Set.ProzTyp = ATMEGA32; // the fixture's controller: its page size
          ASSERT_EQ(LoadFile(B.State.Mem, Name, BinFile, B.State.Set.Language), "");
          B.Win->FProgOverDMX->CB_VProg->setChecked(true);
      },
@@ -454,7 +455,7 @@ const Conversation CONVERSATIONS[] = {
      },
      [](Box&) { return "finished\n" + std::string(FIXTURE.begin(), FIXTURE.end()); }},
     {"BoxUpdate",
-     {},
+     {"--no-delays"},
      [](Box& B) {
          MemImage Fw;
          for (std::size_t A = 0; A < Firmware().size(); ++A)
