@@ -82,6 +82,9 @@ Outcome RunFixtureUpdate(CommandRun& R) {
     Session& Ses = R.Ses;
     Settings& S = Ses.S;
     if (!TakeFile(Ses, R.A)) return {EXIT_USAGE, Ses.T("Unbekanntes Format"), 0, 0};
+    // The fixtures' page size is that of the controller the image's descriptor names, as the main
+    // window takes it when the file is opened; the run reloads the file itself.
+    if (const std::string Msg = LoadForTarget(Ses, R.A); !Msg.empty()) return {EXIT_FAILED, Msg, 0, 0};
     LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
     if (auto No = Ses.Reach(Link)) return *No;
     std::error_code Ec;
