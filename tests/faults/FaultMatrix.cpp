@@ -86,38 +86,36 @@ struct Shown {
     }
 };
 
-// The programming, verify, read-back and transfer windows.
-class Screen final : public ProgView {
+// A window as a run sees it: its status goes to Shown; bar, events and cancel do nothing.
+template <class View> class ShownView : public View {
   public:
-    explicit Screen(Shown& Out) : Out(Out) {}
+    explicit ShownView(Shown& Out) : Out(Out) {}
     void Status(const std::string& Text, bool IsError) override { Out.Status(Text, IsError); }
     void Range(int32_t, int32_t) override {}
     void Position(int32_t) override {}
     void ProcessEvents() override {}
     bool CancelRequested() override { return false; }
+
+  protected:
+    Shown& Out;
+};
+
+// The programming, verify, read-back and transfer windows.
+class Screen final : public ShownView<ProgView> {
+  public:
+    using ShownView::ShownView;
     void ShowCancel(bool) override {}
     void ErrorBox(const std::string& Text) override { Out.Status(Text, true); }
     void LoadFailed(const std::string& Msg) override { Out.Status(Msg, true); }
     void ShowAvrData() override {}
-
-  private:
-    Shown& Out;
 };
 
 // The fixture programming window.
-class DmxScreen final : public DmxProgress {
+class DmxScreen final : public ShownView<DmxProgress> {
   public:
-    explicit DmxScreen(Shown& Out) : Out(Out) {}
-    void Status(const std::string& Text, bool IsError) override { Out.Status(Text, IsError); }
-    void Range(int32_t, int32_t) override {}
-    void Position(int32_t) override {}
-    void ProcessEvents() override {}
-    bool CancelRequested() override { return false; }
+    using ShownView::ShownView;
     void BufferLevel(int32_t) override {}
     void ImageLoaded() override {}
-
-  private:
-    Shown& Out;
 };
 
 std::string Folder() {
