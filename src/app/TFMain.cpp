@@ -148,7 +148,7 @@ void TFMain::Beenden1Click() {
 
 void TFMain::ShowServiceItems(bool Visible) {
     std::vector<const char*> Names(std::begin(SERVICE_ITEMS), std::end(SERVICE_ITEMS));
-    for (const MenuItemSpec& A : Added)
+    for (const MenuItemDesc& A : Added)
         if (A.ServiceOnly && *A.Name != 0) Names.push_back(A.Name);
     for (const char* Name : Names) {
         QObject* Item = findChild<QObject*>(Name);

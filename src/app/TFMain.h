@@ -40,7 +40,7 @@ class TFMain : public QMainWindow, public Shell {
     void SetLanguage(int32_t Lang) override;
     QString LKorr(const std::string& S) const override;
     void ReloadSlotList(LinkSession& Link) override;
-    QAction* AddMenuItem(const MenuItemSpec& Item, std::function<void()> Handler) override;
+    QAction* AddMenuItem(const MenuItemDesc& Item, std::function<void()> Handler) override;
     void OnMenuItem(const QString& Name, std::function<void()> Handler) override;
     bool Busy() const override { return IsBusy; }
     void SetBusy(bool On) override { IsBusy = On; }
@@ -118,7 +118,7 @@ class TFMain : public QMainWindow, public Shell {
     bool Activating = false;
     bool IsBusy = false;
     // Items the features added, for their captions and the service switch.
-    std::vector<MenuItemSpec> Added;
+    std::vector<MenuItemDesc> Added;
 };
 
 } // namespace vortan

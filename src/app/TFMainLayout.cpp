@@ -197,7 +197,7 @@ void TFMain::BuildPanel() {
     Outer->addLayout(Bottom);
 }
 
-QAction* TFMain::AddMenuItem(const MenuItemSpec& Item, std::function<void()> Handler) {
+QAction* TFMain::AddMenuItem(const MenuItemDesc& Item, std::function<void()> Handler) {
     QWidget* Menu = *Item.Menu == 0 ? static_cast<QWidget*>(menuBar()) : findChild<QMenu*>(Item.Menu);
     QAction* Before = nullptr;
     if (Item.Before != nullptr) {

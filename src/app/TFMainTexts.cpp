@@ -65,7 +65,7 @@ QString TFMain::LKorr(const std::string& S) const {
 void TFMain::SetLanguage(int32_t Lang) {
     SetCaptions(*this, CAPTIONS, Lang);
     if (Lang != DEUTSCH && Lang != ENGLISH) return;
-    for (const MenuItemSpec& A : Added)
+    for (const MenuItemDesc& A : Added)
         if (!A.Separator)
             SetCaption(*this, QString::fromLatin1(A.Name),
                        QString::fromUtf8(Lang == DEUTSCH ? A.German : A.English));

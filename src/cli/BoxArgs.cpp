@@ -10,7 +10,7 @@
 namespace vortan::cli {
 namespace {
 
-struct CommandSpec {
+struct CommandShape {
     const char* Name;
     std::size_t Positional;
     std::vector<std::string> Values;
@@ -19,8 +19,8 @@ struct CommandSpec {
     const char* Help;
 };
 
-const std::vector<CommandSpec>& Specs() {
-    static const std::vector<CommandSpec> SPECS = {
+const std::vector<CommandShape>& Commands() {
+    static const std::vector<CommandShape> COMMANDS = {
         {"ports",
          0,
          {},
@@ -107,11 +107,11 @@ const std::vector<CommandSpec>& Specs() {
          "What an object file holds: its bounds and descriptor values."},
         {"convert", 2, {}, {}, "convert IN --from F OUT --to F", "Converts an object file between formats."},
     };
-    return SPECS;
+    return COMMANDS;
 }
 
-const CommandSpec* Find(const std::string& Name) {
-    for (const CommandSpec& S : Specs())
+const CommandShape* Find(const std::string& Name) {
+    for (const CommandShape& S : Commands())
         if (Name == S.Name) return &S;
     return nullptr;
 }
@@ -153,12 +153,12 @@ std::optional<std::string> BoxArgs::Value(const std::string& Name) const {
 
 std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::string& Error) {
     BoxArgs A;
-    const CommandSpec* Spec = nullptr;
+    const CommandShape* Cmd = nullptr;
     for (std::size_t I = 0; I < Args.size(); ++I) {
         const std::string& Arg = Args[I];
         if (Arg == "--json") {
             A.G.Json = true;
-        } else if (Arg == "--help" || Arg == "-h" || (Arg == "help" && !Spec)) {
+        } else if (Arg == "--help" || Arg == "-h" || (Arg == "help" && !Cmd)) {
             A.Help = true;
         } else if (IsGlobalValue(Arg)) {
             if (I + 1 >= Args.size() || !ParseGlobal(Arg, Args[I + 1], A.G)) {
@@ -166,16 +166,16 @@ std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::s
                 return std::nullopt;
             }
             ++I;
-        } else if (!Spec) {
-            Spec = Find(Arg);
-            if (!Spec) {
+        } else if (!Cmd) {
+            Cmd = Find(Arg);
+            if (!Cmd) {
                 Error = "unknown command: " + Arg;
                 return std::nullopt;
             }
             A.Command = Arg;
-        } else if (Has(Spec->Flags, Arg)) {
+        } else if (Has(Cmd->Flags, Arg)) {
             A.Flags.insert(Arg);
-        } else if (Has(Spec->Values, Arg)) {
+        } else if (Has(Cmd->Values, Arg)) {
             if (I + 1 >= Args.size() || !A.Values.emplace(Arg, Args[I + 1]).second) {
                 Error = Arg + " needs one value";
                 return std::nullopt;
@@ -189,12 +189,12 @@ std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::s
         }
     }
     if (A.Help) return A;
-    if (!Spec) {
+    if (!Cmd) {
         Error = "no command";
         return std::nullopt;
     }
-    if (A.Positional.size() != Spec->Positional) {
-        Error = A.Command + " takes " + std::to_string(Spec->Positional) + " argument(s)";
+    if (A.Positional.size() != Cmd->Positional) {
+        Error = A.Command + " takes " + std::to_string(Cmd->Positional) + " argument(s)";
         return std::nullopt;
     }
     return A;
@@ -204,7 +204,7 @@ std::string BoxUsage() {
     std::string Out =
         "usage: vortan-cli [--port COMn|DEVICE|usb] [--baud B] [--lang de|en] [--json] [--folder DIR] "
         "COMMAND ...\n";
-    for (const CommandSpec& S : Specs())
+    for (const CommandShape& S : Commands())
         Out += std::string("  ") + S.Synopsis + "\n";
     Out += "F is a format number 0-8 or one of: bin, hexdump, ihex, ihex-ext, tek, tek-ext, s1, s2, s3.\n"
            "Exit status: 0 done, 1 failed, 2 usage, 3 no port or no box on it.\n"
@@ -213,7 +213,7 @@ std::string BoxUsage() {
 }
 
 std::string CommandHelp(const std::string& Command) {
-    const CommandSpec* S = Find(Command);
+    const CommandShape* S = Find(Command);
     if (!S) return {};
     return std::string("usage: vortan-cli [global options] ") + S->Synopsis + "\n\n" + S->Help + "\n";
 }

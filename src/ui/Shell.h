@@ -22,7 +22,7 @@ class LinkSession;
 inline constexpr int PORT_ITEM_COUNT = 10;
 
 // One item that a feature adds to the menu tree.
-struct MenuItemSpec {
+struct MenuItemDesc {
     const char* Menu;    // objectName of the menu; empty: the menu bar itself
     const char* Name;    // objectName of the item; may be empty for a separator
     const char* German;  // caption in German
@@ -53,7 +53,7 @@ class Shell {
     virtual void ReloadSlotList(LinkSession& Link) = 0;
 
     // Adds an item; its handler runs only while the application is not busy.
-    virtual QAction* AddMenuItem(const MenuItemSpec& Item, std::function<void()> Handler) = 0;
+    virtual QAction* AddMenuItem(const MenuItemDesc& Item, std::function<void()> Handler) = 0;
     // Connects a handler, with the same guard, to an item of the main window's own design,
     // found by its objectName.
     virtual void OnMenuItem(const QString& Name, std::function<void()> Handler) = 0;

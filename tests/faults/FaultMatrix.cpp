@@ -230,14 +230,11 @@ void TargetHoldsPattern(Bench& B) {
         B.Target().Flash()[static_cast<std::size_t>(A)] = static_cast<uint8_t>(B.Mem.ByteAt(A));
 }
 
-std::string DumpState(const BoxDump& D) {
-    std::string All;
+// A dump's lines become what the viewer shows, and the state the run is judged by.
+Ran DumpRan(Bench& B, const BoxDump& D) {
+    B.Out.Last.clear();
     for (const std::string& L : D.Text.Lines)
-        All += L + "\n";
-    return All;
-}
-
-Ran DumpRan(const BoxDump& D) {
+        B.Out.Last += L + "\n";
     return Ran{D.Error.empty() && D.Replaced, D.Error};
 }
 
@@ -356,9 +353,7 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) {
                        return WithTarget(B, [&B] {
                            B.P.InitProgMode();
-                           const BoxDump D = ShowRom(*B.Held, 0);
-                           B.Out.Last = DumpState(D);
-                           return DumpRan(D);
+                           return DumpRan(B, ShowRom(*B.Held, 0));
                        });
                    },
                    [](Bench& B) { return B.Out.Last; }});
@@ -367,21 +362,13 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) {
                        return WithBox(B, [&B] {
                            int32_t Adr = 0x100;
-                           const BoxDump D = ShowRam(*B.Held, Adr);
-                           B.Out.Last = DumpState(D);
-                           return DumpRan(D);
+                           return DumpRan(B, ShowRam(*B.Held, Adr));
                        });
                    },
                    [](Bench& B) { return B.Out.Last; }});
     All.back().HostBytesChecked = false;
     All.push_back({"dump box flash", false, Opt(ATMEGA16), SlotsFilled,
-                   [](Bench& B) {
-                       return WithBox(B, [&B] {
-                           const BoxDump D = ShowFlash(*B.Held, 2);
-                           B.Out.Last = DumpState(D);
-                           return DumpRan(D);
-                       });
-                   },
+                   [](Bench& B) { return WithBox(B, [&B] { return DumpRan(B, ShowFlash(*B.Held, 2)); }); },
                    [](Bench& B) { return B.Out.Last; }});
     sim::SimOptions Fixture = Opt(ATMEGA16);
     Fixture.FixtureCpu = ATMEGA32;
