@@ -18,6 +18,7 @@
 #include "viewer/ShRom.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -118,13 +119,24 @@ class DmxScreen final : public ShownView<DmxProgress> {
     void ImageLoaded() override {}
 };
 
-std::string Folder() {
-    static const std::string F = [] {
-        auto P = std::filesystem::temp_directory_path() / "vortan-faults";
-        std::filesystem::create_directories(P);
-        return P.string();
-    }();
-    return F;
+// A folder of this process's own: a soak and a test run side by side must not share the
+// fixture file. It goes when the process ends.
+const std::string& Folder() {
+    static const struct Scratch {
+        Scratch() {
+            std::string P = (std::filesystem::temp_directory_path() / "vortan-faults-XXXXXX").string();
+            if (::mkdtemp(P.data()) == nullptr)
+                throw std::runtime_error("no scratch folder in " +
+                                         std::filesystem::temp_directory_path().string());
+            Path = P;
+        }
+        ~Scratch() {
+            std::error_code Ec;
+            std::filesystem::remove_all(Path, Ec);
+        }
+        std::string Path;
+    } S;
+    return S.Path;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace vortan {
 namespace {
@@ -30,6 +31,12 @@ struct Seen {
     std::string Shown;
     std::string Remains;
 };
+
+// Rows run as processes side by side: each gets files of its own.
+std::filesystem::path ScratchFile(const std::string& What) {
+    return std::filesystem::temp_directory_path() /
+           ("vortan-box-outcome-" + What + "-" + std::to_string(::getpid()) + ".bin");
+}
 
 // One character per slot: '#' holds data, '.' is empty.
 std::string Slots(SimBox& B) {
@@ -85,7 +92,7 @@ Seen FixtureUpdateWithoutBufferLevel() {
     Settings S;
     Progrout P(Com, S);
     LinkSession Session(P);
-    const auto File = std::filesystem::temp_directory_path() / "box-outcome-fixture.bin";
+    const auto File = ScratchFile("fixture");
     std::ofstream(File, std::ios::binary) << std::string(600, '\x11');
     S.AktFileName = File.string();
     S.FileFormat = BinFile;
@@ -145,8 +152,8 @@ Seen SlotTransfer(int32_t Stop, int32_t StorageCode, int32_t CancelAt) {
     O.StorageCode = StorageCode;
     SimBox B(O);
     B.Box().Storage().Sector(2)[40] = 0x33;
-    const auto Dir = std::filesystem::temp_directory_path();
-    const std::string File = (Dir / "vortan-box-outcome-slot.bin").string();
+    const std::string File = ScratchFile("slot").string();
+    const auto Dir = std::filesystem::path(File).parent_path();
     EXPECT_NE(test::WriteImageFile(File, Stop), nullptr);
     B.S.AktFileName = File;
     B.S.FileFormat = BinFile;
