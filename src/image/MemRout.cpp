@@ -4,8 +4,10 @@
 
 namespace vortan {
 
-MemImage::MemImage() : DataAry(new uint8_t[DATA_ARY_SIZE]()) {}
-
+// memset rather than value-initialisation: an unoptimised build clears the 16 MiB byte by byte.
+MemImage::MemImage() : DataAry(new uint8_t[DATA_ARY_SIZE]) {
+    std::memset(DataAry.get(), 0, DATA_ARY_SIZE);
+}
 std::string MemImage::InitMemRout() {
     DefMemDat = 0xFF;
     ClrMemFlg = true;
