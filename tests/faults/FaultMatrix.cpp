@@ -139,12 +139,20 @@ const std::string& Folder() {
     return S.Path;
 }
 
+// One image for all runs of the process, one run at a time: a new 16 MiB image per run costs
+// more than the run itself under the address sanitizer. Bench brings it to a new one's state.
+MemImage& SharedImage() {
+    static MemImage Mem;
+    return Mem;
+}
+
 } // namespace
 
 // The simulated box on its link, the command set, and the program's state for one run.
 struct Bench {
     Bench(const sim::SimOptions& O, int64_t BoundMs) : Clk(BoundMs), Link(Clk, O) {
         Com.CreateCom();
+        Mem.Desc = {};
         Mem.InitMemRout();
     }
     sim::BoxSim& Box() { return Link.Box(); }
@@ -163,7 +171,7 @@ struct Bench {
     Settings S;
     Progrout P{Com, S};
     std::optional<LinkSession> Held;
-    MemImage Mem;
+    MemImage& Mem = SharedImage();
     ProgramFolder Dir{Folder()};
     Shown Out;
     Screen View{Out};
