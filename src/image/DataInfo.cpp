@@ -2,6 +2,7 @@
 #include "image/MemRout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vortan {
 namespace {
@@ -30,11 +31,16 @@ std::string CutOrPad20(const std::string& Title) {
 // byte in ThirdMin..ThirdMax; -1 if none. Beyond MAXRAMMEM every byte reads 0, so the walk stops there.
 int32_t FindMarker(const MemImage& Mem, int64_t First, int32_t Second, int32_t ThirdMin, int32_t ThirdMax) {
     const int64_t End = std::min<int64_t>(static_cast<int64_t>(Mem.MemStopAdr) - 1, MAXRAMMEM + 1);
+    const uint8_t* Data = Mem.Data();
+    // memchr finds each $A5 of an image of megabytes at memory speed.
     for (int64_t A = std::max<int64_t>(First, 0); A < End; ++A) {
-        const auto Adr = static_cast<int32_t>(A);
-        if (Mem.ByteAt(Adr) != 0xA5) continue;
+        const auto* Hit =
+            static_cast<const uint8_t*>(std::memchr(Data + A, 0xA5, static_cast<std::size_t>(End - A)));
+        if (Hit == nullptr) return -1;
+        const auto Adr = static_cast<int32_t>(Hit - Data);
         const int32_t Third = Mem.ByteAt(Adr + 2);
         if (Mem.ByteAt(Adr + 1) == Second && Third >= ThirdMin && Third <= ThirdMax) return Adr;
+        A = Adr;
     }
     return -1;
 }
