@@ -31,7 +31,7 @@ std::string Hex(int64_t V) {
     return S.str();
 }
 
-std::vector<uint8_t> Bytes(const std::string& Text) {
+std::vector<uint8_t> BytesOf(const std::string& Text) {
     return {Text.begin(), Text.end()};
 }
 
@@ -70,10 +70,10 @@ class Interop : public FormatTest {
         const std::vector<uint8_t> Expected = ImageBytes(Mem);
         RunTool("srec_cat " + Path(Name) + " " + SrecFormat + " -offset -" + Hex(Mem.MemStartAdr) + " -o " +
                 Path("srec.bin") + " -binary");
-        EXPECT_EQ(Bytes(ReadBytes("srec.bin")), Expected) << "srec_cat";
+        EXPECT_EQ(BytesOf(ReadBytes("srec.bin")), Expected) << "srec_cat";
         if (!BfdFormat) return;
         RunTool(std::string("objcopy -I ") + BfdFormat + " -O binary " + Path(Name) + " " + Path("bfd.bin"));
-        EXPECT_EQ(Bytes(ReadBytes("bfd.bin")), Expected) << "objcopy";
+        EXPECT_EQ(BytesOf(ReadBytes("bfd.bin")), Expected) << "objcopy";
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(Interop, AvrProgramLoadsToTheBytesOfItsBinary) {
     RunTool("avr-objcopy -O tekhex" + Sections + Path("blink.tekhex"));
     RunTool("srec_cat " + Path("blink.hex") + " -intel -o " + Path("blink.tek") + " -tektronix");
     RunTool("srec_cat " + Path("blink.hex") + " -intel -o " + Path("blink.xtek") + " -tektronix-extended");
-    const std::vector<Block> Program{{0, Bytes(ReadBytes("blink.bin"))}};
+    const std::vector<Block> Program{{0, BytesOf(ReadBytes("blink.bin"))}};
     ASSERT_GT(Program[0].Bytes.size(), 100u);
     for (const auto& [Name, Format] :
          std::vector<std::pair<std::string, int32_t>>{{"blink.hex", IntStHex},
