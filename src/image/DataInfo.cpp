@@ -1,4 +1,5 @@
 // The firmware descriptor block ("Signatur") and the two version markers.
+#include "config/CodePage.h"
 #include "image/MemRout.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace {
 constexpr std::size_t MAX_TITLE = 255;
 constexpr std::size_t FILE_INFO_LEN = 20;
 
-// Reads a zero-terminated title; it also ends where the next address reaches MemStopAdr.
+// Reads a zero-terminated title as its bytes; it also ends where the next address reaches MemStopAdr.
 std::string ReadTitle(const MemImage& Mem, int32_t Adr, int32_t& AfterZero) {
     std::string Title;
     for (;;) {
@@ -53,7 +54,7 @@ void EvaluateType5(MemImage& Mem, int32_t A) {
     DescriptorValues& D = Mem.Desc;
     D.SigTyp = 5;
     int32_t After = 0;
-    D.DataInfo = ReadTitle(Mem, A + 4, After) + VersionText(Mem.ByteAt(A + 3));
+    D.DataInfo = Cp1252ToUtf8(ReadTitle(Mem, A + 4, After)) + VersionText(Mem.ByteAt(A + 3));
 }
 
 void EvaluateType6(MemImage& Mem, int32_t A) {
@@ -69,8 +70,9 @@ void EvaluateType6(MemImage& Mem, int32_t A) {
         TitleAdr = A + 8;
     }
     int32_t After = 0;
-    const std::string Title = ReadTitle(Mem, TitleAdr, After);
-    D.FileInfo = CutOrPad20(Title);
+    const std::string Raw = ReadTitle(Mem, TitleAdr, After);
+    const std::string Title = Cp1252ToUtf8(Raw);
+    D.FileInfo = Cp1252ToUtf8(CutOrPad20(Raw));
     D.DataInfo = Title + VersionText(Version);
     D.ProzNummer = P;
     D.ProzFuseL = FuseL;
@@ -101,8 +103,9 @@ void EvaluateType7(MemImage& Mem, int32_t A) {
     D.ProzFuseH = Mem.ByteAt(A + 6);
     D.ProzFuseE = Mem.ByteAt(A + 7);
     int32_t After = 0;
-    const std::string Title = ReadTitle(Mem, A + 8, After);
-    D.FileInfo = CutOrPad20(Title);
+    const std::string Raw = ReadTitle(Mem, A + 8, After);
+    const std::string Title = Cp1252ToUtf8(Raw);
+    D.FileInfo = Cp1252ToUtf8(CutOrPad20(Raw));
     D.DataInfo = D.AppVersMin > 0 ? Title + "  <Vers.: " + std::to_string(Major) + "." +
                                         std::to_string(D.AppVersMin) + " >"
                                   : Title + VersionText(Major);

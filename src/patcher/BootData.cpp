@@ -1,5 +1,7 @@
 #include "patcher/BootData.h"
 
+#include "config/CodePage.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -141,7 +143,7 @@ bool PatchBootData(MemImage& Mem, bool BLN, bool MayMove) {
     int32_t Adr = A;
     for (const int32_t B : Fixed)
         Mem.WriteByte(Adr++, B);
-    for (const char C : D.FileInfo.substr(0, 255))
+    for (const char C : Utf8ToCp1252(D.FileInfo).substr(0, 255))
         Mem.WriteByte(Adr++, static_cast<uint8_t>(C));
     for (int I = 0; I < 3; ++I)
         Mem.WriteByte(Adr++, 0);

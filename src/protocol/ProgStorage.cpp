@@ -1,4 +1,5 @@
 // Storage flash and box RAM commands.
+#include "config/CodePage.h"
 #include "protocol/Progrout.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ bool Progrout::ReadFileListFromVortan() {
         }
         // Trailing blanks and control bytes go; a name of only those keeps its first character.
         Rec.FN.resize(P);
-        if (Rec.VNr == 0) Rec.FN.clear();
+        Rec.FN = Rec.VNr == 0 ? std::string() : Cp1252ToUtf8(Rec.FN);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "storage/SlotStream.h"
 
 #include "config/Catalogue.h"
+#include "config/CodePage.h"
 
 namespace vortan {
 
@@ -43,10 +44,11 @@ std::array<uint8_t, SLOT_IMAGE_OFFSET> SlotHead(const MemImage& Mem, const Setti
     for (int32_t I = 0; I < SLOT_HEADER_LEN; ++I)
         Head[static_cast<std::size_t>(I)] = static_cast<uint8_t>(Fields[I] & 0xFF);
     // The title is kept at 20 characters; the four bytes after it go out as blanks.
+    const std::string Title = Utf8ToCp1252(D.FileInfo);
     for (int32_t I = 0; I < SLOT_TITLE_LEN; ++I) {
         const std::size_t C = static_cast<std::size_t>(I);
         Head[static_cast<std::size_t>(SLOT_HEADER_LEN + I)] =
-            C < D.FileInfo.size() ? static_cast<uint8_t>(D.FileInfo[C]) : ' ';
+            C < Title.size() ? static_cast<uint8_t>(Title[C]) : ' ';
     }
     return Head;
 }

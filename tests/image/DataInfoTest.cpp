@@ -168,8 +168,8 @@ std::vector<Case> Cases() {
         // Magic ends at MemStopAdr: found; everything behind it reads as the fill value.
         DescriptorValues D = NoBlock();
         D.SigTyp = 7;
-        D.DataInfo = "\xFF  <Vers.: 255 >";
-        D.FileInfo = std::string("\xFF") + std::string(19, ' ');
+        D.DataInfo = "ÿ  <Vers.: 255 >"; // the fill byte FFh in the code page of image texts
+        D.FileInfo = "ÿ" + std::string(19, ' ');
         D.MainVersNr = D.AppVersNr = D.ProzNummer = D.AppCpuNr = 255;
         D.ProzFuseL = D.ProzFuseH = D.ProzFuseE = 255;
         D.GTypNr = 8;

@@ -98,7 +98,7 @@ void TFAddBootDat::BtnAppLadenClick() {
     ShFusePLen();
     SE_PLen->setValue(D.AppPageLen);
     SE_GerTyp->setValue(D.GTypNr);
-    EFL1->setText(QString::fromLatin1(D.FileInfo));
+    EFL1->setText(QString::fromStdString(D.FileInfo));
     ShBlnSpez();
     RefreshInfo();
 }
@@ -192,7 +192,7 @@ void TFAddBootDat::BtnPatchAndSaveClick() {
     if (AktAppName.size() <= 3 || Mem.MemStopAdr <= 100) return Error("Keine Applikation geladen !!!");
     if (D.AdrSignatur <= 100) return Error("Keine Signatur gefunden !!!");
 
-    D.FileInfo = EFL1->text().toLatin1().left(255).toStdString();
+    D.FileInfo = EFL1->text().left(255).toStdString();
     D.GTypNr = SE_GerTyp->value();
     D.AppVersNr = SE_VersMaj->value();
     D.AppVersMin = SE_VersMin->value();
