@@ -16,6 +16,7 @@
 #include "programming/ui/TVerifyAvr.h"
 #include "storage/ui/StorageCommands.h"
 #include "storage/ui/TFFlashSave.h"
+#include "ui/WindowKit.h"
 #include "update/ui/TFVortan2Update.h"
 #include "update/ui/Vortan2UpdateCommand.h"
 #include "viewer/ui/TShowRom.h"
@@ -38,6 +39,7 @@ AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
     InstallPatcherCommand(*FMain, *FAddBootDat);
     InstallStorageCommands(*FMain, *FFlashSave);
     InstallViewerCommand(*FMain, *ShowRom);
+    PlainTextLabels(*FMain);
 }
 
 AppWindows::~AppWindows() {

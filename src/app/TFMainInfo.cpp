@@ -5,6 +5,7 @@
 #include "port/ComRt.h"
 #include "programming/AvrJob.h"
 #include "ui/Captions.h"
+#include "ui/WindowKit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -65,7 +66,7 @@ void TFMain::RefreshInfo() {
         StatusMsg->setText(LKorr("Prozessor-Speicher zu klein !!!"));
     for (int N = 0; N < QUICK_LIST_LEN; ++N) {
         const std::string& Entry = S.FileNameAry[static_cast<std::size_t>(N)];
-        FileNameItems[N]->setText(QString::fromStdString(Entry));
+        FileNameItems[N]->setText(MenuItemText(Entry));
         FileNameItems[N]->setVisible(!Entry.empty());
     }
 }

@@ -2,6 +2,7 @@
 #include "app/TFMain.h"
 #include "storage/SlotList.h"
 #include "ui/BoxCommand.h"
+#include "ui/WindowKit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,9 +19,8 @@ void TFMain::ReloadSlotList(LinkSession& Link) {
         Dlgs.Message(this, MsgIcon::Error, QStringLiteral("Fehler in Routine : ReadFileListFromVortan"));
         break;
     case SlotListRead::Read:
-        // Slot names are the box's 8-bit characters.
         for (int I = 0; I < SLOT_COUNT; ++I)
-            AVRDatenfrTasteItems[I]->setText(QString::fromLatin1(AppSt.Set.FlNmRecAry[I].FN));
+            AVRDatenfrTasteItems[I]->setText(MenuItemText(AppSt.Set.FlNmRecAry[I].FN));
         break;
     }
 }

@@ -31,11 +31,13 @@ std::optional<QString> Chosen(const QString& Path) {
 
 void QtDialogs::Message(QWidget* Parent, MsgIcon Icon, const QString& Text) {
     QMessageBox Box(ToQt(Icon), TITLE, Text, QMessageBox::Ok, Parent);
+    Box.setTextFormat(Qt::PlainText); // messages quote file names and image titles
     Box.exec();
 }
 
 bool QtDialogs::Question(QWidget* Parent, const QString& Text) {
     QMessageBox Box(QMessageBox::Question, TITLE, Text, QMessageBox::Yes | QMessageBox::No, Parent);
+    Box.setTextFormat(Qt::PlainText);
     return Box.exec() == QMessageBox::Yes;
 }
 

@@ -39,6 +39,15 @@ void InfoRedBack(QLabel* L) {
     Colours(L, Qt::black, Qt::red);
 }
 
+void PlainTextLabels(QWidget& Window) {
+    for (QLabel* L : Window.findChildren<QLabel*>())
+        L->setTextFormat(Qt::PlainText);
+}
+
+QString MenuItemText(const std::string& Text) {
+    return QString::fromStdString(Text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 void SetBar(QProgressBar* Bar, int32_t Pos) {
     Bar->setValue(std::clamp(Pos, Bar->minimum(), Bar->maximum()));
 }

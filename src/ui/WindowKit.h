@@ -35,6 +35,13 @@ void InfoPlain(QLabel* L);
 void InfoRedText(QLabel* L);
 void InfoRedBack(QLabel* L);
 
+// Labels show what files, images and the box say as it stands: a title "<b>..." is not markup.
+// No label of the program uses rich text; the program calls this once all its windows exist.
+void PlainTextLabels(QWidget& Window);
+
+// A menu item's text for a file name or a slot caption: an '&' shows instead of marking a key.
+QString MenuItemText(const std::string& Text);
+
 // Sets the bar, held inside its range (a value beyond it means "at the end").
 void SetBar(QProgressBar* Bar, int32_t Pos);
 

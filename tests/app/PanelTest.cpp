@@ -119,6 +119,20 @@ TEST_F(PanelTest, ImageLargerThanTheProcessorIsReportedInTheChosenLanguage) {
     EXPECT_EQ(Main().StatusMsg->text(), "kept");
 }
 
+TEST_F(PanelTest, FileAndImageTextsShowAsTheyStand) {
+    // A title that looks like markup and an '&' in a path are text like any other.
+    State->Mem.Desc.DataInfo = "<b>Grün</b> & Co";
+    State->Set.AktFileName = "/data/<i>R&D</i>.hex";
+    State->Set.FileNameAry[0] = "/data/R&D/lamp.hex";
+    Main().RefreshInfo();
+    for (const QLabel* L : Main().findChildren<QLabel*>())
+        EXPECT_EQ(L->textFormat(), Qt::PlainText) << L->objectName().toStdString();
+    EXPECT_EQ(Main().LSDataInfo->text(), "<b>Grün</b> & Co");
+    EXPECT_EQ(Main().FileName->text(), "/data/<i>R&D</i>.hex");
+    // The menu shows the stripped text; a lone '&' would have vanished into a shortcut mark.
+    EXPECT_EQ(Main().FileNameItems[0]->iconText(), "/data/R&D/lamp.hex");
+}
+
 } // namespace
 } // namespace vortan
 
