@@ -15,7 +15,7 @@
 #include "programming/Prog.h"
 #include "programming/UReadAvr.h"
 #include "programming/Verify.h"
-#include "protocol/Progrout.h"
+#include "protocol/LinkSession.h"
 #include "storage/FlSave.h"
 #include "storage/SlotList.h"
 #include "update/UVortan2Update.h"
@@ -96,12 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     AnyPort Ports;
     ComRt Com{Box, Usb, Clk, Ports, nullptr};
     Com.CreateCom();
-    Com.OpenCom(1, 115200);
     Settings S;
     Progrout P{Com, S};
+    LinkSession L{P};
     MemImage& Mem = Image();
     const ProgramFolder Folder{"."};
-    AvrJob J{Com, P, Mem, S, Folder};
+    AvrJob J{L, Mem, S, Folder};
     NoView View;
     int32_t Scratch = 0;
     switch (Data[0] % 10) {
@@ -114,19 +114,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         ReadAvr(J, View);
         break;
     case 2:
-        LoadSlotCaptions(P, S);
+        LoadSlotCaptions(L, S);
         break;
     case 3:
-        if (P.TestProgrammerReady()) SendVortan({Com, P}, Mem, S, 1, View, Scratch);
+        if (P.TestProgrammerReady()) SendVortan(L, Mem, S, 1, View, Scratch);
         break;
     case 4:
-        ShowRom(P, 0x200);
+        ShowRom(L, 0x200);
         break;
     case 5:
-        ShowRam(P, Scratch);
+        ShowRam(L, Scratch);
         break;
     case 6:
-        ShowFlash(P, 3);
+        ShowFlash(L, 3);
         break;
     case 7:
         S.ProzTyp = Data[0] & 0x80 ? AT90S8515 : ATMEGA32;
@@ -136,10 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
             ProgAtMega(J, View);
         break;
     case 8:
-        Vortan2Update(Com, Mem, S.Language, View).ProgVortan2();
+        Vortan2Update(L, Mem, S.Language, View).ProgVortan2();
         break;
     case 9: {
-        UProgOverDmx Dmx(Com, P, Mem, S);
+        UProgOverDmx Dmx(L, Mem, S);
         NoDmxView DmxView;
         Dmx.ClearAvrProgPointer();
         Dmx.SendPageData(63, DmxView);
@@ -147,6 +147,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         break;
     }
     }
-    Com.CloseCom();
     return 0;
 }
