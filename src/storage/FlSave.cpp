@@ -3,6 +3,8 @@
 #include "config/LangText.h"
 #include "storage/SlotStream.h"
 
+#include <algorithm>
+
 namespace vortan {
 namespace {
 
@@ -23,6 +25,7 @@ constexpr TextPair TEXTS[] = {
     {"Fehler bei Datenuebertragung --> Pos.", "Error during data transfer --> memory"},
     {"ist jetzt leer", "is now empty"},
     {"konnte nicht geloescht werden", "could not be erased"},
+    {"Nach dem Loeschen nicht leer: Pos.", "Not empty after erasing: memory"},
 };
 
 constexpr int32_t BAR_TOP = 256;
@@ -105,6 +108,19 @@ bool EraseVortan2Flash(LinkSession& L, int32_t FlNr) {
     return L.Prog.ResetFlashProg() && Erased;
 }
 
+// The sector number goes out without an echo: a changed byte erases another slot, and the box
+// confirms that erase too. The slot's header read back as erased flash is the evidence.
+bool SlotHeaderErased(LinkSession& L, int32_t FlNr) {
+    if (!L.Prog.ResetFlashProg()) return false;
+    L.Prog.SendFlashSect(FlNr - 1);
+    TDatAry G{};
+    for (int32_t Group = 0; Group < SLOT_IMAGE_OFFSET / 8; ++Group) {
+        if (!L.Prog.ReadByteFromFlash(G)) return false;
+        if (std::any_of(G.begin(), G.begin() + 8, [](int32_t B) { return B != 0xFF; })) return false;
+    }
+    return true;
+}
+
 std::string ClearFailedSlot(LinkSession& L, int32_t FlNr, int32_t Language) {
     const bool Emptied = EraseVortan2Flash(L, FlNr);
     return FlSaveLKorr(Language, "Fehler bei Datenuebertragung --> Pos.") + " " + std::to_string(FlNr) + " " +
@@ -119,6 +135,12 @@ int32_t EraseAllSlots(LinkSession& L, Progress& P, int32_t Language) {
         P.Status(FlSaveLKorr(Language, "Loeschen nicht bestaetigt --> abgebrochen bei Pos.") + " " +
                      std::to_string(I),
                  true);
+        return I;
+    }
+    if (P.CancelRequested()) return 0;
+    for (int32_t I = 1; I <= SLOT_COUNT; ++I) {
+        if (SlotHeaderErased(L, I)) continue;
+        P.Status(FlSaveLKorr(Language, "Nach dem Loeschen nicht leer: Pos.") + " " + std::to_string(I), true);
         return I;
     }
     return 0;

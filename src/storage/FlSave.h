@@ -33,8 +33,9 @@ bool EraseVortan2Flash(LinkSession& L, int32_t FlNr);
 std::string ClearFailedSlot(LinkSession& L, int32_t FlNr, int32_t Language);
 
 // All 16 slots, with progress; a cancel spares the slots not yet erased. Stops at the first
-// slot whose erase the box does not confirm, names it as an error, and returns its number;
-// 0 otherwise.
+// slot whose erase the box does not confirm, names it as an error, and returns its number.
+// Then reads every slot's header back: the first one not erased is named and returned the same
+// way. 0 when all 16 are proven empty (or the user cancelled).
 int32_t EraseAllSlots(LinkSession& L, Progress& P, int32_t Language);
 
 } // namespace vortan

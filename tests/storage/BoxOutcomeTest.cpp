@@ -110,10 +110,7 @@ Seen FixtureUpdateWithoutBufferLevel() {
                           (Stopped ? ", stop pattern sent" : ", no stop pattern")};
 }
 
-Seen EraseAllWithALostReply() {
-    sim::SimOptions O;
-    // Handshake 4 replies, then two per slot: the erase reply of slot 3.
-    O.Faults.DropReplyN = 4 + 2 * 2 + 1;
+Seen EraseAll(const sim::SimOptions& O) {
     SimBox B(O);
     for (int S = 0; S < SLOT_COUNT; ++S)
         B.Box().Storage().Sector(S)[7] = 0x12;
@@ -122,6 +119,21 @@ Seen EraseAllWithALostReply() {
     const int32_t Stopped = EraseAllSlots(*B.Session, Rec, ENGLISH);
     return {Rec.Errors.empty() ? "" : Rec.Errors.back(),
             "stopped at " + std::to_string(Stopped) + ": " + Slots(B)};
+}
+
+Seen EraseAllWithALostReply() {
+    sim::SimOptions O;
+    // Handshake 4 replies, then two per slot: the erase reply of slot 3.
+    O.Faults.DropReplyN = 4 + 2 * 2 + 1;
+    return EraseAll(O);
+}
+
+Seen EraseAllWithAChangedSectorByte() {
+    sim::SimOptions O;
+    // Handshake 15 bytes, then four per slot (select, sector, erase, reset): slot 3's sector
+    // byte arrives as 3, so slot 4 is erased in its place and the box confirms that.
+    O.Faults.CorruptHostByteN = 15 + 4 * 2 + 2;
+    return EraseAll(O);
 }
 
 // The transfer as the user meets it: the last message, and the slot list read on the link.
@@ -245,6 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 6: slots 1 and 2 erased, 3 erased but not confirmed, 4 to 16 untouched.
         BoxCase{"EraseAllStopsAtTheFirstUnconfirmedSlot", EraseAllWithALostReply,
                 "Erase not confirmed --> stopped at memory 3", "stopped at 3: ...#############"},
+        BoxCase{"EraseAllReadsEverySlotBackAndNamesTheOneLeftFull", EraseAllWithAChangedSectorByte,
+                "Not empty after erasing: memory 3", "stopped at 3: ..#............."},
         // 7: a cancelled transfer leaves no header that the list or the box's key would take for an image.
         BoxCase{"CancelledSlotTransferLeavesTheSlotEmpty", CancelledSlotTransfer,
                 "Fehler bei Datenuebertragung --> Pos. 3 ist jetzt leer", "P.: 3 --> Frei, ................"},
