@@ -8,6 +8,7 @@ namespace vortan {
 MemImage::MemImage() : DataAry(new uint8_t[DATA_ARY_SIZE]) {
     std::memset(DataAry.get(), 0, DATA_ARY_SIZE);
 }
+
 std::string MemImage::InitMemRout() {
     DefMemDat = 0xFF;
     ClrMemFlg = true;
