@@ -1,6 +1,7 @@
 // A title with letters beyond ASCII, from the patcher through the image and the box's slot
 // back to the slot list, keeps its letters: one code page on every way out and in.
 #include "SimBox.h"
+#include "config/Catalogue.h"
 #include "patcher/BootData.h"
 #include "storage/FlSave.h"
 #include "storage/SlotList.h"
