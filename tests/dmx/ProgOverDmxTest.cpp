@@ -1,6 +1,7 @@
 // Fixture programming over DMX against the simulated box and fixture on a fake clock.
 #include "FixtureImage.h"
 #include "TempDir.h"
+#include "WrappedDevice.h"
 #include "config/Catalogue.h"
 #include "dmx/UProgOverDmx.h"
 #include "formats/RWFiles.h"
@@ -34,12 +35,9 @@ struct Recorder final : DmxProgress {
 };
 
 // A link that passes everything to the box but reports a full tunnel buffer for ever.
-class StuckTunnel final : public SerialDevice {
+class StuckTunnel final : public WrappedDevice {
   public:
-    explicit StuckTunnel(SerialDevice& Inner) : Inner(Inner) {}
-    bool Open(const std::string& P, int32_t B) override { return Inner.Open(P, B); }
-    void Close() override { Inner.Close(); }
-    bool IsOpen() const override { return Inner.IsOpen(); }
+    using WrappedDevice::WrappedDevice;
     bool Write(const uint8_t* Data, std::size_t Count) override {
         if (Count > 0) AskedLevel = Data[Count - 1] == 0xC7;
         return Inner.Write(Data, Count);
@@ -48,10 +46,8 @@ class StuckTunnel final : public SerialDevice {
         const int32_t R = Inner.ReadByte(TimeoutMs);
         return AskedLevel && R >= 0 ? 127 : R;
     }
-    void Purge() override { Inner.Purge(); }
 
   private:
-    SerialDevice& Inner;
     bool AskedLevel = false;
 };
 

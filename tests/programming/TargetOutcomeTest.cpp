@@ -2,6 +2,7 @@
 // refused or unknown part leaves the target as it was. Each row is a run against the
 // in-process simulated box; it checks what the user reads and what the target holds after it.
 #include "ProgFixture.h"
+#include "WrappedDevice.h"
 #include "programming/Prog.h"
 #include "programming/TargetCommands.h"
 #include "programming/UReadAvr.h"
@@ -20,12 +21,9 @@ namespace {
 enum class Refuse { Nothing, FirstFuseWrite, FuseWrites, Lock, Erase };
 
 // A box that refuses the commands its rule picks: they never reach it, and it answers 21.
-class RefusingBox final : public SerialDevice {
+class RefusingBox final : public WrappedDevice {
   public:
-    RefusingBox(SerialDevice& Inner, Refuse What) : Inner(Inner), What(What) {}
-    bool Open(const std::string& P, int32_t B) override { return Inner.Open(P, B); }
-    void Close() override { Inner.Close(); }
-    bool IsOpen() const override { return Inner.IsOpen(); }
+    RefusingBox(SerialDevice& Inner, Refuse What) : WrappedDevice(Inner), What(What) {}
     bool Write(const uint8_t* Data, std::size_t Count) override {
         if (!Picks(Data, Count)) return Inner.Write(Data, Count);
         ++Refused;
@@ -55,7 +53,6 @@ class RefusingBox final : public SerialDevice {
         return What == Refuse::FuseWrites || (What == Refuse::FirstFuseWrite && Refused == 0);
     }
 
-    SerialDevice& Inner;
     Refuse What;
     int Refused = 0;
     bool Nak = false;

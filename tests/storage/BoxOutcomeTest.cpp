@@ -4,6 +4,7 @@
 // behind: slots, box mode, fixture, dump lines.
 #include "ImageFiles.h"
 #include "SimBox.h"
+#include "WrappedDevice.h"
 #include "config/Catalogue.h"
 #include "dmx/UProgOverDmx.h"
 #include "formats/RWFiles.h"
@@ -49,21 +50,16 @@ std::string Slots(SimBox& B) {
 }
 
 // A link that passes everything to the box except the tunnel buffer's level, which never comes.
-class NoLevel final : public SerialDevice {
+class NoLevel final : public WrappedDevice {
   public:
-    explicit NoLevel(SerialDevice& Inner) : Inner(Inner) {}
-    bool Open(const std::string& P, int32_t B) override { return Inner.Open(P, B); }
-    void Close() override { Inner.Close(); }
-    bool IsOpen() const override { return Inner.IsOpen(); }
+    using WrappedDevice::WrappedDevice;
     bool Write(const uint8_t* Data, std::size_t Count) override {
         AskedLevel = Count > 0 && Data[Count - 1] == 0xC7;
         return AskedLevel || Inner.Write(Data, Count);
     }
     int32_t ReadByte(int32_t TimeoutMs) override { return AskedLevel ? -1 : Inner.ReadByte(TimeoutMs); }
-    void Purge() override { Inner.Purge(); }
 
   private:
-    SerialDevice& Inner;
     bool AskedLevel = false;
 };
 
