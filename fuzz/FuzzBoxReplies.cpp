@@ -131,9 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     case 7:
         S.ProzTyp = Data[0] & 0x80 ? AT90S8515 : ATMEGA32;
         if (S.ProzTyp < ATMEGABEGIN)
-            ProgAt90Sxxxx(J, View);
+            ProgAt90Sxxxx(J, View, Data[0] & 0x40);
         else
-            ProgAtMega(J, View);
+            ProgAtMega(J, View, Data[0] & 0x40);
         break;
     case 8:
         Vortan2Update(L, Mem, S.Language, View).ProgVortan2();

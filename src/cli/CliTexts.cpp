@@ -7,7 +7,7 @@
 namespace vortan::cli {
 namespace {
 
-constexpr std::array<TextPair, 25> TEXTS{{
+constexpr std::array<TextPair, 23> TEXTS{{
     {"Keine Verbindung zum Programmer --> COM-Port pruefen",
      "No connection to the programmer --> check the COM port"},
     {"Kein Gerät für", "No device for"},
@@ -24,8 +24,6 @@ constexpr std::array<TextPair, 25> TEXTS{{
     {"keine Antwort", "no answer"},
     {"Fehler beim Vergleich !!! (Lock-Bits ?!?!)", "Compare error !!! (Lock-Bits ?!?!)"},
     {"Daten stimmen mit Puffer ueberein !!!", "Data and buffer are equal !!!"},
-    {"Keine Antwort bei Adresse", "No answer at address"},
-    {"Einlesen abgebrochen !!!", "read stopped !!!"},
     {"Alle Daten eingelesen und gespeichert !!!", "All data read and saved !!!"},
     {"AVR-Prozessor ist geloescht !!!", "AVR processor is erased !!!"},
     {"Lock-Bits des AVR-Prozessors wurden gesetzt !!!", "Lock bits of the AVR processor are set !!!"},

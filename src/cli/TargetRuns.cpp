@@ -11,8 +11,6 @@
 #include "programming/UReadAvr.h"
 #include "programming/Verify.h"
 
-#include <cstdio>
-
 namespace vortan::cli {
 namespace {
 
@@ -149,15 +147,10 @@ Outcome RunRead(CommandRun& R) {
     const int64_t Bytes = GetProzSizeInByte(Ses.S.ProzTyp);
     CliView V(R.Err, R.Bar, Bytes);
     const auto Start = std::chrono::steady_clock::now();
-    const int32_t Missing = ReadAvr(J, V);
+    const int32_t End = ReadAvr(J, V);
     Ses.Prog.ReleaseReset();
     V.EndBar();
-    if (Missing >= 0) {
-        char Adr[16];
-        std::snprintf(Adr, sizeof Adr, "%04X", static_cast<unsigned>(Missing));
-        return Failed(Ses.T("Keine Antwort bei Adresse") + " " + Adr + "h --> " +
-                      Ses.T("Einlesen abgebrochen !!!"));
-    }
+    if (End != READ_COMPLETE) return Failed(ReadAvrFailure(End, Ses.S.Language));
     // Only a complete image is written, so a failed read never replaces the file.
     if (const std::string Msg = SaveFile(Ses.Mem, R.A.Positional[0], Format, Ses.S.Language); !Msg.empty())
         return Failed(Msg);

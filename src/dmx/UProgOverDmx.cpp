@@ -23,10 +23,13 @@ constexpr TextPair MESSAGES[] = {
      "Prog. buffer of the VORTAN does not empty --> programming stopped !"},
     {"VORTAN meldet keinen Prog.Buffer-Stand --> Programmierung abgebrochen !",
      "The VORTAN reports no prog. buffer level --> programming stopped !"},
+    {"VORTAN antwortet nicht mehr --> Start der Main-CPU nicht bestätigt !",
+     "The VORTAN no longer answers --> start of the main CPU not confirmed !"},
 };
 
 constexpr const char* STUCK_TEXT = "Prog.Buffer im VORTAN leert sich nicht --> Programmierung abgebrochen !";
 constexpr const char* SILENT_TEXT = "VORTAN meldet keinen Prog.Buffer-Stand --> Programmierung abgebrochen !";
+constexpr const char* GONE_TEXT = "VORTAN antwortet nicht mehr --> Start der Main-CPU nicht bestätigt !";
 
 // Levels in percent: above this the stream pauses, below the other a page may be programmed.
 constexpr int32_t LEVEL_PAUSE = 30;
@@ -127,8 +130,14 @@ DmxRunEnd UProgOverDmx::Run(bool SameVersion, DmxProgress& P) {
     }
 
     // The handshake also takes the box out of tunnel mode, so the stop pattern reaches the line.
-    Prog.InitProgrammer();
+    // The line answers nothing, so the box's answer is the only sign that it was still there to
+    // pass the last bytes on.
+    const bool BoxThere = Prog.InitProgrammer();
     Prog.StopBlOverDmx(Mem.Desc.GTypNr);
+    if (End == DmxRunEnd::Finished && !BoxThere) {
+        P.Status(T(GONE_TEXT), true);
+        End = DmxRunEnd::BoxSilent;
+    }
     return End;
 }
 

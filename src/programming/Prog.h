@@ -21,13 +21,16 @@ struct ProgChoices {
 };
 
 // Each returns true when the image was written without error. A failed attempt is repeated
-// once from address 0 on a reopened link, unless the user cancelled.
-bool ProgAtMega(AvrJob& J, ProgView& V);
+// once from address 0 on a reopened link, unless the user cancelled; Erased: the run erased the
+// chip before the write, and the second attempt erases it again. The first bytes that change
+// the flash are read back: found elsewhere, the write failed, and only an erased chip gets a
+// second attempt.
+bool ProgAtMega(AvrJob& J, ProgView& V, bool Erased);
 // The ATtiny parts program exactly like the ATmega parts.
-inline bool ProgTiny(AvrJob& J, ProgView& V) {
-    return ProgAtMega(J, V);
+inline bool ProgTiny(AvrJob& J, ProgView& V, bool Erased) {
+    return ProgAtMega(J, V, Erased);
 }
-bool ProgAt90Sxxxx(AvrJob& J, ProgView& V);
+bool ProgAt90Sxxxx(AvrJob& J, ProgView& V, bool Erased);
 
 // The run of the start button: identify, programming mode, quick list, reload, erase, write,
 // verify, lock, reset release, history line. The link is opened afresh here; the caller's

@@ -123,9 +123,9 @@ class Run {
 
     bool Write() {
         const int32_t P = J.S.ProzTyp;
-        if (P >= ATMEGABEGIN && P <= ATMEGAEND) return ProgAtMega(J, V);
-        if (P > ATMEGAEND && P <= ATINYEND) return ProgTiny(J, V);
-        return ProgAt90Sxxxx(J, V);
+        if (P >= ATMEGABEGIN && P <= ATMEGAEND) return ProgAtMega(J, V, C.Erase);
+        if (P > ATMEGAEND && P <= ATINYEND) return ProgTiny(J, V, C.Erase);
+        return ProgAt90Sxxxx(J, V, C.Erase);
     }
 
     AvrJob& J;

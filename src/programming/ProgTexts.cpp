@@ -23,6 +23,9 @@ constexpr TextPair PROG_TEXTS[] = {
     {"Bytes hinter dem Flash-Ende nicht programmiert", "bytes beyond the end of the flash not programmed"},
     {"Löschen vom Programmer nicht bestätigt", "Erase not confirmed by the programmer"},
     {"Lock-Bits vom Programmer nicht bestätigt", "Lock bits not confirmed by the programmer"},
+    {"Keine Antwort bei Adresse", "No answer at address"},
+    {"Adresse im AVR nicht bestätigt", "Address in the AVR not confirmed"},
+    {"--> Einlesen abgebrochen !!!", "--> read stopped !!!"},
 };
 
 } // namespace

@@ -1,19 +1,25 @@
 #include "programming/UReadAvr.h"
 
 #include "config/Catalogue.h"
+#include "programming/ProgTexts.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace vortan {
 
 int32_t ReadAvr(AvrJob& J, Progress& P) {
     if (!UnknownPartRefusal(J.S).empty()) return 0;
     P.ProcessEvents();
-    J.Prog.InitProgMode();
-    const int32_t N = GetProzSizeInByte(J.S.ProzTyp);
     J.Mem.ClearMem();
+    // A target outside programming mode answers every read with a blank byte.
+    if (!J.Prog.InitProgMode()) return READ_NO_TARGET;
+    const int32_t N = GetProzSizeInByte(J.S.ProzTyp);
     const int32_t Step = std::max(N / 100, 1);
     P.Range(0, 100);
+    std::vector<int32_t> Run;
+    Run.reserve(static_cast<std::size_t>(N));
     for (int32_t I = 0; I < N; ++I) {
         if (I % Step == 0) {
             P.Position(I / Step);
@@ -23,9 +29,26 @@ int32_t ReadAvr(AvrJob& J, Progress& P) {
         const int32_t B = J.Prog.ReadAvrByte(I);
         if (B < 0) return I;
         J.Mem.WriteByte(I, B);
+        Run.push_back(B);
+    }
+    // Bytes from another place than asked are no part of this image.
+    if (!J.Prog.AvrRunConfirmed(0, Run)) {
+        J.Mem.ClearMem();
+        return READ_MOVED;
     }
     P.Position(100);
-    return -1;
+    return READ_COMPLETE;
+}
+
+std::string ReadAvrFailure(int32_t End, int32_t Language) {
+    if (End == READ_NO_TARGET) return ProgLKorr(Language, "Keine Verbindung um AVR-Prozessor");
+    std::string Why = ProgLKorr(Language, "Adresse im AVR nicht bestätigt");
+    if (End != READ_MOVED) {
+        char Adr[16];
+        std::snprintf(Adr, sizeof Adr, "%04X", static_cast<unsigned>(End));
+        Why = ProgLKorr(Language, "Keine Antwort bei Adresse") + " " + Adr + "h";
+    }
+    return Why + " " + ProgLKorr(Language, "--> Einlesen abgebrochen !!!");
 }
 
 } // namespace vortan

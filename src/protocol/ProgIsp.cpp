@@ -2,6 +2,7 @@
 #include "config/Catalogue.h"
 #include "protocol/Progrout.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -103,6 +104,19 @@ int32_t Progrout::ReadAvrByte(int32_t Adr) {
     const int32_t R = Com.InCom();
     ++AktAdr;
     return R;
+}
+
+bool Progrout::AvrRunConfirmed(int32_t Adr, std::span<const int32_t> Run) {
+    constexpr std::size_t WINDOW = 16;
+    std::size_t From = 0;
+    while (From < Run.size() && Run[From] == 0xFF)
+        ++From;
+    if (From == Run.size()) From = 0;
+    const std::size_t To = std::min(Run.size(), From + WINDOW);
+    AktAdr = -1; // the address goes out again
+    for (std::size_t I = From; I < To; ++I)
+        if (ReadAvrByte(Adr + static_cast<int32_t>(I)) != Run[I]) return false;
+    return true;
 }
 
 int32_t Progrout::ProgAvrByte(int32_t Adr, int32_t Data) {

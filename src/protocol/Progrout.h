@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 namespace vortan {
 
@@ -45,6 +46,10 @@ class Progrout {
     bool EraseAvr();
     bool SetAvrAdr(int32_t Adr);
     int32_t ReadAvrByte(int32_t Adr);
+    // Target address bytes get no echo: a lost or changed one moves a whole run of reads, and
+    // every byte still arrives. Run holds what was read from Adr on; its first bytes that are
+    // not blank are read again from a freshly sent address. False when they differ.
+    bool AvrRunConfirmed(int32_t Adr, std::span<const int32_t> Run);
     int32_t ProgAvrByte(int32_t Adr, int32_t Data);
     bool MoveAvrPage(int32_t Adr, TDatAry DA);
     // True when the box confirms the page write with 6.

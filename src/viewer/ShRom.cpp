@@ -1,11 +1,15 @@
 #include "viewer/ShRom.h"
 
+#include <vector>
+
 namespace vortan {
 namespace {
 
 constexpr int32_t FLASH_DUMP_LINES = 1024;
 
 constexpr const char* NO_DATA = "Keine Daten erhalten";
+constexpr const char* NOT_CONFIRMED = "Adresse im AVR nicht bestätigt";
+constexpr const char* NO_TARGET = "Keine Verbindung um AVR-Prozessor";
 
 BoxDump Headed(DumpSource Src) {
     BoxDump D;
@@ -24,13 +28,25 @@ bool Arrived(BoxDump& D, int32_t B) {
 
 BoxDump ShowRom(LinkSession& Link, int32_t Adr) {
     BoxDump D = Headed(DumpSource::CpuFlash);
-    Link.Prog.InitProgMode(); // a target that did not answer shows what the reads give
+    // A target that did not answer shows what the reads give, and the dump says so.
+    const bool Listening = Link.Prog.InitProgMode();
+    const int32_t First = Adr;
+    std::vector<int32_t> Run;
     for (int Line = 0; Line < 16; ++Line) {
         int32_t B[16];
         const int32_t Start = Adr;
-        for (int I = 0; I < 16; ++I)
+        for (int I = 0; I < 16; ++I) {
             if (!Arrived(D, B[I] = Link.Prog.ReadAvrByte(Adr++))) return D;
+            Run.push_back(B[I]);
+        }
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::CpuFlash, Start), B));
+    }
+    // Lines from another place than asked would show wrong bytes under the right addresses.
+    if (!Listening) {
+        D.Error = NO_TARGET;
+    } else if (!Link.Prog.AvrRunConfirmed(First, Run)) {
+        D = Headed(DumpSource::CpuFlash);
+        D.Error = NOT_CONFIRMED;
     }
     return D;
 }

@@ -19,7 +19,9 @@ struct BoxDump {
 
 // Each dump stops at the first byte the box does not send, with "Keine Daten erhalten" and the
 // lines already written.
-// 16 lines of target flash from Adr.
+// 16 lines of target flash from Adr; lines read from another place than asked are dropped,
+// with "Adresse im AVR nicht bestätigt". A target outside programming mode gives its blank
+// lines and "Keine Verbindung um AVR-Prozessor".
 BoxDump ShowRom(LinkSession& Link, int32_t Adr);
 // 16 lines of box RAM from Adr; Adr ends after the last byte read.
 BoxDump ShowRam(LinkSession& Link, int32_t& Adr);

@@ -303,7 +303,6 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) { return Program(B, AT90S8515, 120); },
                    [](Bench& B) { return AsText(TargetState(B)); }});
     // The target differs from the image in its last byte: the verify must never say it matches.
-    All.back().HostBytesChecked = false;
     All.push_back({"verify", true, Opt(ATINY13),
                    [](Bench& B) {
                        TargetHoldsPattern(B);
@@ -324,7 +323,7 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) {
                        return WithTarget(B, [&B] {
                            AvrJob J = B.Job();
-                           return Ran{ReadAvr(J, B.View) == -1, B.Out.Last};
+                           return Ran{ReadAvr(J, B.View) == READ_COMPLETE, B.Out.Last};
                        });
                    },
                    [](Bench& B) {
@@ -333,7 +332,6 @@ std::vector<Conversation> MakeConversations() {
                            S += static_cast<char>(B.Mem.ByteAt(A));
                        return S;
                    }});
-    All.back().HostBytesChecked = false;
     All.push_back({"slot transfer", false, Opt(ATMEGA16), [](Bench& B) { Pattern(B.Mem, 1000); },
                    [](Bench& B) {
                        return WithBox(B, [&B] {
@@ -377,7 +375,6 @@ std::vector<Conversation> MakeConversations() {
                        });
                    },
                    [](Bench& B) { return B.Out.Last; }});
-    All.back().HostBytesChecked = false;
     All.push_back({"dump box RAM", false, Opt(ATMEGA16), nullptr,
                    [](Bench& B) {
                        return WithBox(B, [&B] {

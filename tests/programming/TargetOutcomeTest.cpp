@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace vortan::test {
 namespace {
@@ -203,6 +205,98 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"Tiny25WholeImageInThirtyTwoBytePages", ATINY25, ATINY25, 2048, Command::Program,
                     Refuse::Nothing, false, true, FINISHED, true, 1, Remains::Image, 0xFC}),
     [](const auto& I) { return std::string(I.param.Name); });
+
+// A link that changes the low byte of the first target address the program sends. The box then
+// puts the first data elsewhere, and every reply it gives still looks right.
+class MovedAddress final : public WrappedDevice {
+  public:
+    using WrappedDevice::WrappedDevice;
+    bool Write(const uint8_t* Data, std::size_t Count) override {
+        if (Moved || Count != 6 || Data[0] != 0xF0) return Inner.Write(Data, Count);
+        Moved = true;
+        std::vector<uint8_t> B(Data, Data + Count);
+        B[1] ^= 0x08;
+        return Inner.Write(B.data(), Count);
+    }
+
+  private:
+    bool Moved = false;
+};
+
+struct MovedCase {
+    const char* Name;
+    int32_t Part;
+    bool Erase;
+};
+
+class MovedAddressRun : public ProgFixture, public ::testing::WithParamInterface<MovedCase> {
+  protected:
+    // The box holds Part; the program's first address reaches it 8 bytes off.
+    void StartMoved(int32_t Part) {
+        Opt.TargetType = Part;
+        Start();
+        Moving = std::make_unique<MovedAddress>(*Link);
+        Com = std::make_unique<ComRt>(*Moving, Usb, Clk, Ports, [](const std::string&, int32_t) {});
+        Com->CreateCom();
+        Prog = std::make_unique<Progrout>(*Com, S);
+        S.ProzTyp = Part;
+        FillImage(300);
+    }
+    std::unique_ptr<MovedAddress> Moving;
+};
+
+// Without the verify nothing else reads the flash: the write itself must notice where its data
+// went. A second attempt can make the flash right only on a chip it erases again.
+TEST_P(MovedAddressRun, ProgrammingNoticesWhereItsDataWent) {
+    const MovedCase& C = GetParam();
+    StartMoved(C.Part);
+    std::vector<uint8_t> Image(Target().Flash().size(), 0xFF);
+    for (int32_t A = 0; A < 300; ++A)
+        Image[static_cast<std::size_t>(A)] = static_cast<uint8_t>(Mem.ByteAt(A));
+    RecordingView V;
+    const ProgChoices Choices{.ReloadFile = false, .Erase = C.Erase, .Verify = false, .SetLock = true};
+    EXPECT_EQ(Run(Choices, V), C.Erase);
+    ASSERT_FALSE(V.Statuses.empty());
+    EXPECT_EQ(V.Statuses.back(), C.Erase ? FINISHED : FAILED);
+    EXPECT_EQ(std::count(V.Positions.begin(), V.Positions.end(), 0), C.Erase ? 2 : 1) << "write attempts";
+    if (C.Erase) {
+        EXPECT_TRUE(Target().Flash() == Image);
+    }
+    EXPECT_EQ(Target().LockBits(), C.Erase ? 0xFC : 0xFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, MovedAddressRun,
+                         ::testing::Values(MovedCase{"PagePartErased", ATMEGA32, true},
+                                           MovedCase{"PagePartNotErased", ATMEGA32, false},
+                                           MovedCase{"BytePartErased", AT90S8515, true},
+                                           MovedCase{"BytePartNotErased", AT90S8515, false}),
+                         [](const auto& I) { return std::string(I.param.Name); });
+
+// Every byte of a read from the wrong place arrives; none of it may stand as the target's.
+TEST_F(MovedAddressRun, ReadBackFromAnotherPlaceIsRefusedAndLeavesNoImage) {
+    StartMoved(ATINY13);
+    for (int32_t A = 0; A < 1024; ++A)
+        Target().Flash()[static_cast<std::size_t>(A)] = static_cast<uint8_t>(Mem.ByteAt(A));
+    RecordingView P;
+    EXPECT_EQ(Read(P), READ_MOVED);
+    EXPECT_EQ(Mem.ByteAt(0), 0xFF);
+    EXPECT_EQ(Mem.ByteAt(100), 0xFF);
+    EXPECT_EQ(ReadAvrFailure(READ_MOVED, ENGLISH), "Address in the AVR not confirmed --> read stopped !!!");
+    EXPECT_EQ(ReadAvrFailure(0x1F0, DEUTSCH), "Keine Antwort bei Adresse 01F0h --> Einlesen abgebrochen !!!");
+}
+
+// A target outside programming mode answers every read with a blank byte: no image of it.
+TEST_F(ProgFixture, ReadBackWithoutATargetIsRefused) {
+    Opt.TargetType = ATINY13;
+    Opt.TargetPresent = false;
+    Start();
+    S.ProzTyp = ATINY13;
+    FillImage(300);
+    RecordingView P;
+    EXPECT_EQ(Read(P), READ_NO_TARGET);
+    EXPECT_EQ(Mem.ByteAt(5), 0xFF);
+    EXPECT_EQ(ReadAvrFailure(READ_NO_TARGET, ENGLISH), "Connection to AVR not ready");
+}
 
 TEST_F(ProgFixture, VerifyAndReadBackRefuseAnUnknownCodeWithoutTouchingTargetOrImage) {
     S.ProzTyp = 55;

@@ -6,6 +6,7 @@
 #include "SimBox.h"
 #include "WrappedDevice.h"
 #include "config/Catalogue.h"
+#include "dmx/FixtureImage.h"
 #include "dmx/UProgOverDmx.h"
 #include "formats/RWFiles.h"
 #include "storage/FlSave.h"
@@ -74,22 +75,24 @@ struct DmxRecorder final : DmxProgress {
     std::string Last;
 };
 
-Seen FixtureUpdateWithoutBufferLevel() {
+// A fixture update of a 600-byte image to an ATmega32 fixture of type 7. NoLevelReply: the link keeps
+// the tunnel buffer's level from the program. Heard: what the box received.
+Seen FixtureUpdate(const sim::SimOptions& Box, bool NoLevelReply, std::vector<uint8_t>* Heard = nullptr) {
     FakeClock Clk;
-    sim::SimOptions O;
+    sim::SimOptions O = Box;
     O.FixtureCpu = ATMEGA32;
     sim::SimLink Link(Clk, O);
     NoLevel Silent(Link);
     FakeFtdiDriver Ftdi(Clk);
     D2XXUnit Usb(Ftdi);
     test::OnePort Ports;
-    ComRt Com(Silent, Usb, Clk, Ports, nullptr);
+    ComRt Com(NoLevelReply ? static_cast<SerialDevice&>(Silent) : Link, Usb, Clk, Ports, nullptr);
     Com.CreateCom();
     Settings S;
     Progrout P(Com, S);
     LinkSession Session(P);
     const auto File = ScratchFile("fixture");
-    std::ofstream(File, std::ios::binary) << std::string(600, '\x11');
+    test::WriteImage(File.string(), test::FixtureImage(600, 7, 2, ATMEGA32));
     S.AktFileName = File.string();
     S.FileFormat = BinFile;
     S.ProzTyp = ATMEGA32;
@@ -99,11 +102,28 @@ Seen FixtureUpdateWithoutBufferLevel() {
     const DmxRunEnd End = UProgOverDmx(Session, Mem, S).Run(false, Rec);
     std::filesystem::remove(File);
     const auto& R = Link.Box().Received();
+    if (Heard) *Heard = R;
     const std::vector<uint8_t> StopPattern{236, 5, 236, 11};
     const bool Stopped = std::search(R.begin(), R.end(), StopPattern.begin(), StopPattern.end()) != R.end();
     return {Rec.Last, "end " + std::to_string(static_cast<int>(End)) + ", pages " +
                           std::to_string(Link.Box().Fixture().PagesProgrammed()) +
                           (Stopped ? ", stop pattern sent" : ", no stop pattern")};
+}
+
+Seen FixtureUpdateWithoutBufferLevel() {
+    return FixtureUpdate({}, true);
+}
+
+// The box hears the whole update, the start byte included, and is gone before the closing
+// handshake: the DMX line cannot tell, so only the box's silence shows it.
+Seen FixtureUpdateWhoseBoxIsGoneAtTheEnd() {
+    std::vector<uint8_t> Heard;
+    FixtureUpdate({}, false, &Heard);
+    const std::vector<uint8_t> Handshake{0xC0, 0xC0, 0xC0, 0xC0, 0xAA, 0x55, 0x5A, 0xA5};
+    const auto Closing = std::find_end(Heard.begin(), Heard.end(), Handshake.begin(), Handshake.end());
+    sim::SimOptions O;
+    O.Faults.VanishAfterBytes = Closing - Heard.begin();
+    return FixtureUpdate(O, false);
 }
 
 Seen EraseAll(const sim::SimOptions& O) {
@@ -250,6 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"FixtureUpdateEndsWhenTheBufferLevelDoesNotCome", FixtureUpdateWithoutBufferLevel,
                 "VORTAN meldet keinen Prog.Buffer-Stand --> Programmierung abgebrochen !",
                 "end 3, pages 0, stop pattern sent"},
+        BoxCase{"FixtureUpdateWhoseBoxIsGoneAtTheEndIsNotFinished", FixtureUpdateWhoseBoxIsGoneAtTheEnd,
+                "VORTAN antwortet nicht mehr --> Start der Main-CPU nicht bestätigt !",
+                "end 3, pages 5, stop pattern sent"},
         // 6: slots 1 and 2 erased, 3 erased but not confirmed, 4 to 16 untouched.
         BoxCase{"EraseAllStopsAtTheFirstUnconfirmedSlot", EraseAllWithALostReply,
                 "Erase not confirmed --> stopped at memory 3", "stopped at 3: ...#############"},

@@ -74,6 +74,19 @@ TEST(BoxDumps, TargetFlashFrom200hAndBoxRam) {
     EXPECT_TRUE(Rom.Error.empty() && Ram.Error.empty());
 }
 
+// Without a target in programming mode every read gives a blank byte: the lines show it, and
+// the dump must not pass for the target's flash.
+TEST(BoxDumps, TargetFlashWithoutATargetSaysSo) {
+    sim::SimOptions O;
+    O.TargetPresent = false;
+    SimBox B(O);
+    ASSERT_TRUE(B.P.TestProgrammerReady());
+    const BoxDump Rom = ShowRom(*B.Session, 0);
+    ASSERT_EQ(Rom.Text.Lines.size(), 19u);
+    EXPECT_EQ(Rom.Text.Lines[3].substr(0, 20), "  000000      FF FF ");
+    EXPECT_EQ(Rom.Error, "Keine Verbindung um AVR-Prozessor");
+}
+
 TEST(BoxDumps, FlashSectorIn1024Lines) {
     SimBox B;
     ASSERT_TRUE(B.P.TestProgrammerReady());

@@ -17,17 +17,13 @@ TFReadAvr::TFReadAvr(AppState& State, QWidget* Parent) : CompareForm(State, "FRe
 void TFReadAvr::Start(AvrJob& J, Progress& P) {
     InfoPlain(LInfo);
     LInfo->setText(QStringLiteral("Einlesen läuft ...."));
-    const int32_t Missing = ReadAvr(J, P);
-    if (Missing < 0) {
+    const int32_t End = ReadAvr(J, P);
+    if (End == READ_COMPLETE) {
         LInfo->setText(QStringLiteral("Alle Daten in Puffer eingelesen !!!"));
         return;
     }
     InfoRedBack(LInfo);
-    const QString Adr = QStringLiteral("%1").arg(Missing, 4, 16, QLatin1Char('0')).toUpper();
-    LInfo->setText(
-        State.Set.Language == ENGLISH
-            ? QStringLiteral("No answer at address %1h --> read stopped !!!").arg(Adr)
-            : QStringLiteral("Keine Antwort bei Adresse %1h --> Einlesen abgebrochen !!!").arg(Adr));
+    LInfo->setText(QString::fromStdString(ReadAvrFailure(End, State.Set.Language)));
 }
 
 } // namespace vortan
