@@ -14,7 +14,7 @@ namespace {
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-constexpr std::size_t MAX_TEXT = 255;
+constexpr std::size_t LINE_TEXT_MAX = 255;
 
 bool AppendLine(const std::filesystem::path& Path, const std::string& Line) {
     FilePtr F(std::fopen(Path.string().c_str(), "ab"), &std::fclose);
@@ -57,7 +57,7 @@ std::string HistoryLine(const std::string& AktFileName, const std::tm& When) {
 }
 
 std::string LogLine(const std::string& Txt, int32_t Data) {
-    std::string Line = Txt.substr(0, MAX_TEXT);
+    std::string Line = Txt.substr(0, LINE_TEXT_MAX);
     if (Data != NO_LOG_DATA) Line += "  " + std::to_string(Data);
     return Line;
 }

@@ -11,7 +11,7 @@ namespace vortan {
 namespace {
 
 constexpr int FIRST_QUICK_BLOCK = 8; // entries 1..8 come before AktFilePath, 9..20 after the fuses
-constexpr std::size_t MAX_TEXT = 255;
+constexpr std::size_t SETTING_TEXT_MAX = 255;
 
 // Calls V on every value of the file, in line order. Dummy1 fills two lines.
 template <typename SettingsT, typename Visitor> void VisitLines(SettingsT& S, Visitor&& V) {
@@ -59,7 +59,7 @@ bool ParseNumber(std::string_view Line, int32_t& Out) {
 
 // A text value holds one line: it ends at a line break and keeps at most 255 characters.
 std::string_view OneLine(const std::string& Text) {
-    return std::string_view(Text).substr(0, std::min(Text.find_first_of("\r\n"), MAX_TEXT));
+    return std::string_view(Text).substr(0, std::min(Text.find_first_of("\r\n"), SETTING_TEXT_MAX));
 }
 
 // Wraps like the 32-bit sum it is, whatever a hand-edited file put into the fuse values.
@@ -90,7 +90,7 @@ void SetDefaultData(Settings& S, const ProgramFolder& Folder) {
 }
 
 void ParseDefaultData(Settings& S, std::string_view Text) {
-    LineReader Lines(Text, MAX_TEXT);
+    LineReader Lines(Text, SETTING_TEXT_MAX);
     bool Stopped = false;
     VisitLines(S, [&](auto& Value) {
         if (Stopped) return;

@@ -10,7 +10,7 @@ namespace vortan {
 namespace {
 
 // One byte in a record of its own: ":01", offset, type, byte, checksum, CR LF.
-constexpr std::size_t ONE_BYTE_LINE = 15;
+constexpr std::size_t INTEL_ONE_BYTE_LINE = 15;
 
 enum class Fault {
     None,
@@ -166,7 +166,7 @@ void NextFilteredLine(std::string_view& Rest, std::string& Buf) {
 
 std::string LoadIntelHex(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
     std::vector<char> Text;
-    constexpr std::size_t MAX_BYTES = FullImageText(ONE_BYTE_LINE);
+    constexpr std::size_t MAX_BYTES = FullImageText(INTEL_ONE_BYTE_LINE);
     switch (ReadWholeFile(AktFileName, Text, MAX_BYTES)) {
     case ReadStatus::OpenFailed:
         return "File : " + AktFileName + " not found";

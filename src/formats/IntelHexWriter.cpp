@@ -6,7 +6,7 @@
 namespace vortan {
 namespace {
 
-constexpr int64_t RECORD_BYTES = 16;
+constexpr int64_t INTEL_RECORD_BYTES = 16;
 constexpr int64_t BLOCK = 0x10000;
 // Blocks 1..15 are reached by segment records (segment k × 1000h); higher ones by linear records.
 constexpr uint32_t LAST_SEGMENT_BLOCK = 15;
@@ -59,15 +59,15 @@ void Announce(std::string& Out, Bases& B, uint32_t Block) {
 
 std::string FormatIntelHex(const MemImage& Mem) {
     std::string Out;
-    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / RECORD_BYTES * 44 + 64);
+    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / INTEL_RECORD_BYTES * 44 + 64);
     Bases B;
-    uint8_t Data[RECORD_BYTES];
+    uint8_t Data[INTEL_RECORD_BYTES];
     for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr;) {
         // Records never cross a 64 KiB block, so every byte's address is the block base plus
         // its 16-bit offset for any reader.
         const auto Address = static_cast<uint32_t>(Adr);
         const int64_t End =
-            std::min({Adr + RECORD_BYTES, Mem.MemStopAdr + int64_t{1}, Adr + (BLOCK - (Address & 0xFFFF))});
+            std::min({Adr + INTEL_RECORD_BYTES, Mem.MemStopAdr + int64_t{1}, Adr + (BLOCK - (Address & 0xFFFF))});
         const auto Count = static_cast<uint32_t>(End - Adr);
         for (uint32_t I = 0; I < Count; ++I)
             Data[I] = static_cast<uint8_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));

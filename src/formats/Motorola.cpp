@@ -7,9 +7,9 @@
 namespace vortan {
 namespace {
 
-constexpr int64_t RECORD_BYTES = 32;
+constexpr int64_t S_RECORD_BYTES = 32;
 // An S3 record of one byte: "S306", eight address digits, the byte, the checksum, CR LF.
-constexpr std::size_t ONE_BYTE_LINE = 18;
+constexpr std::size_t S_ONE_BYTE_LINE = 18;
 
 uint32_t ByteSum(uint32_t V) {
     return (V & 0xFF) + ((V >> 8) & 0xFF) + ((V >> 16) & 0xFF) + (V >> 24);
@@ -52,7 +52,7 @@ std::string EvalRecord(MemImage& Mem, std::string_view Line, int64_t LineNr, int
 } // namespace
 
 std::string LoadMotorola(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
-    return LoadTextFile(Mem, AktFileName, Language, &ParseMotorola, FullImageText(ONE_BYTE_LINE));
+    return LoadTextFile(Mem, AktFileName, Language, &ParseMotorola, FullImageText(S_ONE_BYTE_LINE));
 }
 
 std::string ParseMotorola(MemImage& Mem, std::string_view Text, int32_t Language) {
@@ -63,13 +63,13 @@ std::string ParseMotorola(MemImage& Mem, std::string_view Text, int32_t Language
 
 std::string FormatMotorola(const MemImage& Mem, int32_t SX) {
     std::string Out;
-    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / RECORD_BYTES * 84 + 128);
+    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / S_RECORD_BYTES * 84 + 128);
     // An empty S0 record with its 16-bit address field; GNU objcopy refuses the shorter
     // "S001FE" that lacks it.
     Out += "S0030000FC\r\n";
     const auto AddressBytes = static_cast<uint32_t>(SX + 1);
-    for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += RECORD_BYTES) {
-        const auto Count = static_cast<uint32_t>(std::min(RECORD_BYTES, Mem.MemStopAdr - Adr + 1));
+    for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += S_RECORD_BYTES) {
+        const auto Count = static_cast<uint32_t>(std::min(S_RECORD_BYTES, Mem.MemStopAdr - Adr + 1));
         // S1 carries 16 address bits, S2 24, S3 32 (the image ends at FFFFFFh).
         const auto Address = static_cast<uint32_t>(Adr);
         const uint32_t RecordCount = AddressBytes + Count + 1;

@@ -6,7 +6,7 @@
 namespace vortan {
 namespace {
 
-constexpr int64_t RECORD_BYTES = 32;
+constexpr int64_t TEK_RECORD_BYTES = 32;
 
 using AppendFn = void (*)(std::string& Out, uint32_t Address, const uint8_t* Data, uint32_t Count);
 
@@ -41,10 +41,10 @@ void AppendExtended(std::string& Out, uint32_t Address, const uint8_t* Data, uin
 
 std::string FormatRecords(const MemImage& Mem, AppendFn Append, const char* Closing) {
     std::string Out;
-    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / RECORD_BYTES * 90 + 128);
-    uint8_t Data[RECORD_BYTES];
-    for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += RECORD_BYTES) {
-        const auto Count = static_cast<uint32_t>(std::min(RECORD_BYTES, Mem.MemStopAdr - Adr + 1));
+    Out.reserve(static_cast<std::size_t>(Mem.MemStopAdr - Mem.MemStartAdr) / TEK_RECORD_BYTES * 90 + 128);
+    uint8_t Data[TEK_RECORD_BYTES];
+    for (int64_t Adr = Mem.MemStartAdr; Adr <= Mem.MemStopAdr; Adr += TEK_RECORD_BYTES) {
+        const auto Count = static_cast<uint32_t>(std::min(TEK_RECORD_BYTES, Mem.MemStopAdr - Adr + 1));
         for (uint32_t I = 0; I < Count; ++I)
             Data[I] = static_cast<uint8_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));
         Append(Out, static_cast<uint32_t>(Adr), Data, Count);
