@@ -66,8 +66,8 @@ std::string FormatIntelHex(const MemImage& Mem) {
         // Records never cross a 64 KiB block, so every byte's address is the block base plus
         // its 16-bit offset for any reader.
         const auto Address = static_cast<uint32_t>(Adr);
-        const int64_t End =
-            std::min({Adr + INTEL_RECORD_BYTES, Mem.MemStopAdr + int64_t{1}, Adr + (BLOCK - (Address & 0xFFFF))});
+        const int64_t End = std::min(
+            {Adr + INTEL_RECORD_BYTES, Mem.MemStopAdr + int64_t{1}, Adr + (BLOCK - (Address & 0xFFFF))});
         const auto Count = static_cast<uint32_t>(End - Adr);
         for (uint32_t I = 0; I < Count; ++I)
             Data[I] = static_cast<uint8_t>(Mem.ByteAt(static_cast<int32_t>(Adr + I)));

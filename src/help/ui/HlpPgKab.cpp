@@ -11,7 +11,7 @@
 namespace vortan {
 namespace {
 
-constexpr CaptionText CAPTIONS[] = {
+constexpr CaptionText CABLE_CAPTIONS[] = {
     {"HelpProgKabel", "Kabelbelegegung", "Program connector"},
     {"Label1", "Belegung des Programmierkabels", "Description of program adapter"},
     {"Label3", "Prog.Stecker", "Prog.plug"},
@@ -82,7 +82,7 @@ THelpProgKabel::THelpProgKabel(QWidget* Parent) : QDialog(Parent) {
 }
 
 void THelpProgKabel::SetLanguage(int32_t Lang) {
-    SetCaptions(*this, CAPTIONS, Lang);
+    SetCaptions(*this, CABLE_CAPTIONS, Lang);
 }
 
 } // namespace vortan

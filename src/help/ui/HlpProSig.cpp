@@ -12,7 +12,7 @@ namespace vortan {
 namespace {
 
 // Only the caption follows the language; the description is German in both.
-constexpr CaptionText CAPTIONS[] = {
+constexpr CaptionText SIGNAL_CAPTIONS[] = {
     {"FHlpProgSig", "Signatur Beschreibung", "Signature description"},
 };
 
@@ -93,7 +93,7 @@ TFHlpProgSig::TFHlpProgSig(QWidget* Parent) : QDialog(Parent) {
 }
 
 void TFHlpProgSig::SetLanguage(int32_t Lang) {
-    SetCaptions(*this, CAPTIONS, Lang);
+    SetCaptions(*this, SIGNAL_CAPTIONS, Lang);
 }
 
 } // namespace vortan
