@@ -41,10 +41,10 @@ BoxDump ShowRom(LinkSession& Link, int32_t Adr) {
         }
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::CpuFlash, Start), B));
     }
-    // Lines from another place than asked would show wrong bytes under the right addresses.
     if (!Listening) {
         D.Error = NO_TARGET;
     } else if (!Link.Prog.AvrRunConfirmed(First, Run)) {
+        // Lines from another place than asked would show wrong bytes under the right addresses.
         D = Headed(DumpSource::CpuFlash);
         D.Error = NOT_CONFIRMED;
     }
