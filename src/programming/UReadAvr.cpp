@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace vortan {
 
@@ -18,8 +17,6 @@ int32_t ReadAvr(AvrJob& J, Progress& P) {
     const int32_t N = GetProzSizeInByte(J.S.ProzTyp);
     const int32_t Step = std::max(N / 100, 1);
     P.Range(0, 100);
-    std::vector<int32_t> Run;
-    Run.reserve(static_cast<std::size_t>(N));
     for (int32_t I = 0; I < N; ++I) {
         if (I % Step == 0) {
             P.Position(I / Step);
@@ -29,10 +26,9 @@ int32_t ReadAvr(AvrJob& J, Progress& P) {
         const int32_t B = J.Prog.ReadAvrByte(I);
         if (B < 0) return I;
         J.Mem.WriteByte(I, B);
-        Run.push_back(B);
     }
     // Bytes from another place than asked are no part of this image.
-    if (!J.Prog.AvrRunConfirmed(0, Run)) {
+    if (!J.Prog.AvrRunConfirmed(0, {J.Mem.Data(), static_cast<std::size_t>(N)})) {
         J.Mem.ClearMem();
         return READ_MOVED;
     }

@@ -106,7 +106,7 @@ int32_t Progrout::ReadAvrByte(int32_t Adr) {
     return R;
 }
 
-bool Progrout::AvrRunConfirmed(int32_t Adr, std::span<const int32_t> Run) {
+bool Progrout::AvrRunConfirmed(int32_t Adr, std::span<const uint8_t> Run) {
     constexpr std::size_t WINDOW = 16;
     std::size_t From = 0;
     while (From < Run.size() && Run[From] == 0xFF)

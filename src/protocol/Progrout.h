@@ -49,7 +49,7 @@ class Progrout {
     // Target address bytes get no echo: a lost or changed one moves a whole run of reads, and
     // every byte still arrives. Run holds what was read from Adr on; its first bytes that are
     // not blank are read again from a freshly sent address. False when they differ.
-    bool AvrRunConfirmed(int32_t Adr, std::span<const int32_t> Run);
+    bool AvrRunConfirmed(int32_t Adr, std::span<const uint8_t> Run);
     int32_t ProgAvrByte(int32_t Adr, int32_t Data);
     bool MoveAvrPage(int32_t Adr, TDatAry DA);
     // True when the box confirms the page write with 6.

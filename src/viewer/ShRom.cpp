@@ -31,13 +31,14 @@ BoxDump ShowRom(LinkSession& Link, int32_t Adr) {
     // A target that did not answer shows what the reads give, and the dump says so.
     const bool Listening = Link.Prog.InitProgMode();
     const int32_t First = Adr;
-    std::vector<int32_t> Run;
+    std::vector<uint8_t> Run;
+    Run.reserve(256);
     for (int Line = 0; Line < 16; ++Line) {
         int32_t B[16];
         const int32_t Start = Adr;
         for (int I = 0; I < 16; ++I) {
             if (!Arrived(D, B[I] = Link.Prog.ReadAvrByte(Adr++))) return D;
-            Run.push_back(B[I]);
+            Run.push_back(static_cast<uint8_t>(B[I]));
         }
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::CpuFlash, Start), B));
     }
