@@ -2,7 +2,7 @@
 // The composition root: all windows of the program, created once in a fixed order with the
 // main window first, and each feature's commands installed into the main window.
 
-#include "ui/AppState.h"
+#include "session/AppState.h"
 #include "ui/Dialogs.h"
 
 namespace vortan {

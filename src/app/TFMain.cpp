@@ -110,6 +110,7 @@ void TFMain::FormActivate() {
             if (AppSt.Set.ProgrTyp == VORTAN_ID) ReloadSlotList(Link);
             Link.Reopen();
             AppSt.Prog.InitProgMode();
+            if (AppSt.TargetAfterLastRun == TargetAfterRun::Release) AppSt.Prog.ReleaseReset();
             StatusMsg->setText(LKorr("Bereit"));
             while (QApplication::overrideCursor())
                 QApplication::restoreOverrideCursor();

@@ -1,6 +1,6 @@
 // File commands of the main window: format choice, open, add, save and the quick list.
-#include "app/FileCommands.h"
 #include "app/TFMain.h"
+#include "session/FileCommands.h"
 
 #include <QLabel>
 

@@ -4,7 +4,7 @@
 #include "app/TFMain.h"
 #include "config/PersistFiles.h"
 #include "port/backends/PortStack.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@ Outcome RunPorts(CommandRun& R) {
         Text += Name + "\t" + (Path.empty() ? "-" : Path) + "\n";
     }
     Text += Ses.T("FTDI-Geräte") + ":";
-    D2XXUnit& Usb = Ses.Usb;
+    D2XXUnit& Usb = Ses.Port.Usb;
     if (Usb.GetFTDeviceCount() != FT_OK || Usb.FT_Device_Count == 0) return {EXIT_DONE, Text + " -", 0, 0};
     for (uint32_t I = 0; I < Usb.FT_Device_Count; ++I)
         if (Usb.GetFTDeviceDescription(I) == FT_OK) Text += "\n  " + Usb.FT_Device_String;

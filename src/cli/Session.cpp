@@ -5,6 +5,7 @@
 #include "config/PersistFiles.h"
 #include "config/SettingsFile.h"
 #include "formats/RWFiles.h"
+#include "session/FileCommands.h"
 
 #include <filesystem>
 #include <system_error>
@@ -21,9 +22,8 @@ std::filesystem::path ExecutableFolder() {
 } // namespace
 
 Session::Session(const GlobalOptions& G)
-    : Folder{G.Folder.empty() ? ExecutableFolder() : std::filesystem::path(G.Folder)},
-      Com(Sio, Usb, Clk, Ports,
-          [this](const std::string& Txt, int32_t Data) { AppendLogFile(Folder, Txt, Data); }) {
+    : Home{G.Folder.empty() ? ExecutableFolder() : std::filesystem::path(G.Folder)},
+      Port(Ports, [this](const std::string& Txt, int32_t Data) { AppendLogFile(Folder, Txt, Data); }) {
     LoadDefaultData(S, Folder);
     if (G.Language != 0) S.Language = G.Language;
     if (G.Baud != 0) S.Baud = G.Baud;
@@ -57,26 +57,20 @@ std::optional<Outcome> Session::Reach(const LinkSession& Link) {
 }
 
 bool TakeFile(Session& Ses, const BoxArgs& A) {
-    Settings& S = Ses.S;
     std::error_code Ec;
     const std::filesystem::path Abs = std::filesystem::absolute(A.Positional[0], Ec);
-    S.AktFileName = Ec ? A.Positional[0] : Abs.string();
-    GetProzFileAss(S, Ses.Folder);
+    TakeObjectFile(Ses.State, Ec ? A.Positional[0] : Abs.lexically_normal().string());
     const auto F = A.Value("--format");
     if (!F) return true;
     const auto Format = ParseFormat(*F);
-    if (Format) S.FileFormat = *Format;
+    if (Format) Ses.S.FileFormat = *Format;
     return Format.has_value();
 }
 
 std::string LoadForTarget(Session& Ses, const BoxArgs& A) {
-    Settings& S = Ses.S;
     if (!TakeFile(Ses, A)) return Ses.T("Unbekanntes Format");
     Ses.Mem.InitMemRout();
-    const std::string Msg = LoadFile(Ses.Mem, S.AktFileName, S.FileFormat, S.Language);
-    if (!Msg.empty()) return Msg;
-    TakeDescriptorTarget(S, Ses.Mem.Desc);
-    return {};
+    return LoadObjectFile(Ses.State);
 }
 
 bool ApplyProcessor(Session& Ses, const BoxArgs& A) {

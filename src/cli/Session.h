@@ -4,16 +4,13 @@
 
 #include "cli/BoxArgs.h"
 #include "cli/Outcome.h"
-#include "config/CoTypVar.h"
 #include "config/ProgramFolder.h"
-#include "image/MemRout.h"
 #include "port/ComRt.h"
-#include "port/backends/LibFtdiDriver.h"
+#include "port/backends/PortStack.h"
 #include "port/backends/QtPortLister.h"
-#include "port/backends/TermiosSerialDevice.h"
 #include "programming/AvrJob.h"
 #include "protocol/LinkSession.h"
-#include "protocol/Progrout.h"
+#include "session/AppState.h"
 
 #include <optional>
 #include <string>
@@ -35,9 +32,12 @@ class CliPorts final : public PortResolver {
     ComPortMap Map;
 };
 
+// The application state the windows work on, over the port layer as the program runs it.
 class Session {
   public:
     explicit Session(const GlobalOptions& G);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // The exit-3 outcome when the port is missing or no box answered Link's handshake.
     std::optional<Outcome> Reach(const LinkSession& Link);
@@ -45,19 +45,19 @@ class Session {
     // A message of the command line in the settings' language.
     std::string T(std::string_view German) const;
 
-    ProgramFolder Folder;
-    Settings S;
-    MemImage Mem;
-    SteadyClock Clk;
-    TermiosSerialDevice Sio;
-    LibFtdiDriver Ftdi;
-    D2XXUnit Usb{Ftdi};
-    CliPorts Ports{Folder};
-    ComRt Com;
-    Progrout Prog{Com, S};
-
   private:
+    ProgramFolder Home;
     bool UsbOnly = false;
+
+  public:
+    CliPorts Ports{Home};
+    PortStack Port;
+    ComRt& Com = Port.Com;
+    AppState State{Home, Com};
+    ProgramFolder& Folder = State.Folder;
+    Settings& S = State.Set;
+    MemImage& Mem = State.Mem;
+    Progrout& Prog = State.Prog;
 };
 
 // FILE as the current file, with its format as the command line, the association file or the

@@ -50,6 +50,8 @@ Outcome RunStore(CommandRun& R) {
     if (!SlotText || SlotText->empty() || *End != '\0' || Slot < 1 || Slot > SLOT_COUNT)
         return {EXIT_USAGE, CommandHelp("store"), 0, 0};
     if (!TakeFile(Ses, R.A)) return {EXIT_USAGE, Ses.T("Unbekanntes Format"), 0, 0};
+    // The slot's header takes processor and fuses as the window would show them for this file.
+    if (const std::string Msg = LoadForTarget(Ses, R.A); !Msg.empty()) return {EXIT_FAILED, Msg, 0, 0};
     LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
     if (auto No = Ses.Reach(Link)) return *No;
     CliView V(R.Err, R.Bar, 0);

@@ -119,7 +119,11 @@ void EvaluateType7(MemImage& Mem, int32_t A) {
 
 void GetDataInfo(MemImage& Mem) {
     DescriptorValues& D = Mem.Desc;
+    // Every value is reset, the title and main version too: a file without a block must not
+    // carry the last file's title into a slot header or its version into a fixture update.
     D.DataInfo.clear();
+    D.FileInfo.clear();
+    D.MainVersNr = 0;
     D.ProzNummer = D.ProzFuseL = D.ProzFuseH = D.ProzFuseE = -1;
     D.GTypNr = D.AppVersNr = D.AppCpuNr = -1;
     D.AppVersMin = D.AppBaudRate = D.AppPageLen = D.AppPgPrgTi = D.AppEraseTi = D.AdrSignatur = 0;

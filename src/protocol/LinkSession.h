@@ -7,6 +7,10 @@
 
 namespace vortan {
 
+// What happens to the target's reset line once a command is done. A board held in reset does
+// not run, so a command that lets it go says so, and the next look at the box does the same.
+enum class TargetAfterRun { Keep, Release };
+
 class LinkSession {
   public:
     enum class Identify { No, Yes };
@@ -28,6 +32,9 @@ class LinkSession {
 
     Progrout& Prog;
     ComRt& Com;
+    // What the command's frame does to the target at the end; the work may change it (a
+    // cancelled run, a choice made in the run's window).
+    TargetAfterRun Target = TargetAfterRun::Keep;
 
   private:
     bool Owner = false;

@@ -28,21 +28,21 @@ void ShowNoConnection(Shell& Sh) {
 bool RunBoxCommand(Shell& Sh, const std::function<void(LinkSession&)>& Work, const BoxCommandOptions& O) {
     if (Sh.Busy()) return false;
     Sh.SetStatus({});
-    bool Answered = false;
+    BoxRun Run;
     {
         BusyShell Busy(Sh);
-        LinkSession Link(Sh.State().Prog, O.Identify);
-        Answered = Link.Ready();
-        if (!Link.Owned()) return false; // another conversation holds the link: refused without a word
-        if (Answered)
-            Work(Link);
-        else if (O.NoBox)
-            O.NoBox();
-        else
-            ShowNoConnection(Sh);
+        Run = RunBoxCommand(Sh.State().Prog, Work, {O.Identify, O.Target});
+        if (Run.End == BoxRunEnd::LinkBusy) return false; // refused without a word
+        if (Run.End == BoxRunEnd::Ran) Sh.State().TargetAfterLastRun = Run.Target;
+        if (Run.End == BoxRunEnd::NoBox) {
+            if (O.NoBox)
+                O.NoBox();
+            else
+                ShowNoConnection(Sh);
+        }
     }
     Sh.RefreshInfo();
-    return Answered;
+    return Run.End == BoxRunEnd::Ran;
 }
 
 } // namespace vortan

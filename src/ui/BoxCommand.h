@@ -1,9 +1,8 @@
 #pragma once
-// The frame of every command that talks to the box: status cleared, application busy, one
-// session on the link, "no connection" when the box does not answer, the link closed and
-// the panel refreshed on every path.
+// The windows' side of the box-command frame: status cleared, application busy, "no connection"
+// when the box does not answer, the panel refreshed on every path. The frame itself is the core's.
 
-#include "protocol/LinkSession.h"
+#include "session/BoxRun.h"
 
 #include <functional>
 
@@ -15,14 +14,15 @@ class Shell;
 void ShowNoConnection(Shell& Sh);
 
 struct BoxCommandOptions {
-    // Shake hands first and run the work only when the box answered.
     LinkSession::Identify Identify = LinkSession::Identify::Yes;
     // Instead of the standard message when the box does not answer.
     std::function<void()> NoBox;
+    TargetAfterRun Target = TargetAfterRun::Keep;
 };
 
-// Runs Work inside the frame. False when the application was busy (nothing happens then) or
-// when the box did not answer the handshake.
+// Runs Work inside the frame. False when the application was busy or another conversation held
+// the link (nothing happens then) or when the box did not answer the handshake. What the run
+// said of the target is kept, so the main window's next look at the box does the same.
 bool RunBoxCommand(Shell& Sh, const std::function<void(LinkSession&)>& Work, const BoxCommandOptions& O = {});
 
 } // namespace vortan

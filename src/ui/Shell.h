@@ -3,7 +3,7 @@
 // line and the panel, the language, the slot list, and the menu tree into which each feature
 // hangs its own items. Features know this interface, never the main window itself.
 
-#include "ui/AppState.h"
+#include "session/AppState.h"
 #include "ui/Dialogs.h"
 
 #include <QString>

@@ -8,8 +8,8 @@
 #include "config/SettingsFile.h"
 #include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
+#include "session/AppState.h"
 #include "sim/SimLink.h"
-#include "ui/AppState.h"
 
 #include <QAction>
 #include <QLabel>

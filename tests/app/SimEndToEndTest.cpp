@@ -4,7 +4,7 @@
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "port/backends/PortStack.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

@@ -11,7 +11,7 @@
 #include "dmx/ui/TF_FaderPult.h"
 #include "formats/RWFiles.h"
 #include "port/backends/PortStack.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 
 #include <QAction>
 #include <QCheckBox>

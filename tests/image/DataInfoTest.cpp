@@ -47,16 +47,16 @@ std::vector<int> Type7(int Erase, int PgPrg, int PageLen, int Baud, int Minor, i
          {0, 0x77}});
 }
 
-// What the evaluation of the previous file leaves behind: FileInfo and MainVersNr survive when no
-// block of types 6 or 7 replaces them.
+// What the evaluation of the previous file leaves behind: nothing. Its title and main version
+// must not survive into a file without a block of types 6 or 7 (a slot header took the old title).
 const std::string PREV_FILE_INFO = "Previous            ";
 constexpr int32_t PREV_MAIN = 9;
 
 DescriptorValues NoBlock() {
     DescriptorValues D;
     D.SigTyp = 0;
-    D.FileInfo = PREV_FILE_INFO;
-    D.MainVersNr = PREV_MAIN;
+    D.FileInfo.clear();
+    D.MainVersNr = 0;
     D.AppVersMin = D.AppBaudRate = D.AppPageLen = D.AppPgPrgTi = D.AppEraseTi = D.AdrSignatur = 0;
     return D;
 }
@@ -142,7 +142,7 @@ std::vector<Case> Cases() {
         DescriptorValues D = NoBlock();
         D.SigTyp = 5;
         D.DataInfo = "Ancient  <Vers.: 1 >";
-        C.push_back({"Type5KeepsFileInfo", 0, Cat({{0, 0xA5, 0x55, 0x05, 1}, Text("Ancient"), {0}}), D});
+        C.push_back({"Type5ClearsTheLastTitle", 0, Cat({{0, 0xA5, 0x55, 0x05, 1}, Text("Ancient"), {0}}), D});
     }
     // The byte at MemStartAdr is never a candidate; the one after it is.
     C.push_back({"MagicAtMemStartAdrIgnored", 0x10, {0xA5, 0x55, 0x07, 3, 20, 1, 2, 3, 0x41, 0}, NoBlock()});

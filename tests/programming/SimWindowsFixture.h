@@ -12,7 +12,7 @@
 #include "programming/ui/TFReadAvr.h"
 #include "programming/ui/TProgAvr.h"
 #include "programming/ui/TVerifyAvr.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,9 +8,9 @@
 #include "config/PersistFiles.h"
 #include "config/SettingsFile.h"
 #include "port/backends/PortStack.h"
+#include "session/AppState.h"
 #include "storage/SlotStream.h"
 #include "storage/ui/TFFlashSave.h"
-#include "ui/AppState.h"
 #include "viewer/ui/DumpView.h"
 #include "viewer/ui/TShowRom.h"
 

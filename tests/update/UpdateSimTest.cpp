@@ -5,7 +5,7 @@
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "port/backends/PortStack.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 
 #include <QAction>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // buttons, and the progress of the run with the fill level of the box's tunnel buffer.
 
 #include "dmx/UProgOverDmx.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowKit.h"
 

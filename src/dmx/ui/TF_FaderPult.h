@@ -4,7 +4,7 @@
 // this window moves the faders and labels and runs the three timers.
 
 #include "dmx/UFaderPult.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 
 #include <QDialog>
 #include <array>

@@ -3,7 +3,7 @@
 // block and fuses) into an application image and saves the image as Intel HEX over its file.
 // German only.
 
-#include "ui/AppState.h"
+#include "session/AppState.h"
 #include "ui/Dialogs.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 // read ends before anything else in the window acts.
 
 #include "programming/AvrJob.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 #include "ui/WindowKit.h"
 
 class QLabel;

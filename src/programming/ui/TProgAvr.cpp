@@ -168,6 +168,9 @@ void TProgAvr::BtnProgAvrClick() {
         const ProgChoices C{CBReloadFile->isChecked(), ChErase->isChecked(), ChVerify->isChecked(),
                             ChSetLock->isChecked(), ChReset->isChecked()};
         RunProgAvr(J, C, *this);
+        // The run has let the target go, or kept it, as the box asked: the next look at the box does the
+        // same.
+        Link->Target = C.Reset ? TargetAfterRun::Release : TargetAfterRun::Keep;
     }
     BtnProgAvr->setEnabled(true);
 }
@@ -176,14 +179,18 @@ void TProgAvr::BtnResClick() {
     if (Running() || Link == nullptr) return;
     AvrJob J(*Link, State.Mem, State.Set, State.Folder);
     const BusyCursor Busy;
-    if (ResetPulse(J)) LInfo->setText(QStringLiteral("AVR --> Reset Puls !!!"));
+    if (!ResetPulse(J)) return;
+    Link->Target = TargetAfterRun::Release;
+    LInfo->setText(QStringLiteral("AVR --> Reset Puls !!!"));
 }
 
 void TProgAvr::BtnResetOnClick() {
     if (Running() || Link == nullptr) return;
     AvrJob J(*Link, State.Mem, State.Set, State.Folder);
     const BusyCursor Busy;
-    if (StopTarget(J)) LInfo->setText(QStringLiteral("AVR --> gestoppt !!!"));
+    if (!StopTarget(J)) return;
+    Link->Target = TargetAfterRun::Keep;
+    LInfo->setText(QStringLiteral("AVR --> gestoppt !!!"));
 }
 
 void TProgAvr::ShowCancel(bool Visible) {

@@ -2,7 +2,7 @@
 // The programming window: target data, the run's choices, progress and outcome.
 
 #include "programming/AvrJob.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowKit.h"
 

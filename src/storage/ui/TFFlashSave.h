@@ -3,7 +3,7 @@
 // Cancel button whose request the running loop picks up between steps. It is modal while it
 // shows, so nothing else in the application reacts during a run.
 
-#include "ui/AppState.h"
+#include "session/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowKit.h"
 

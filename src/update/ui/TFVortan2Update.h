@@ -3,7 +3,7 @@
 // written. Modal while it shows, so nothing else in the application reacts during the update.
 
 #include "protocol/Progress.h"
-#include "ui/AppState.h"
+#include "session/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowKit.h"
 

@@ -2,7 +2,7 @@
 // What the file commands of the main window do to the image and the settings once the user
 // has chosen a path. Each returns an empty text on success, otherwise the message for the user.
 
-#include "ui/AppState.h"
+#include "session/AppState.h"
 
 #include <string>
 
@@ -11,7 +11,13 @@ namespace vortan {
 // Paths are kept as short strings; a longer one is refused rather than cut to another name.
 inline constexpr std::size_t MAX_PATH_LEN = 255;
 
-// Makes Path the current file, restores what the association file remembers for it, loads it.
+// Makes Path the current file and restores what the association file remembers for it: format,
+// processor and fuses.
+void TakeObjectFile(AppState& A, const std::string& Path);
+// Loads the current file in the current format. Once it has loaded, a descriptor that names a
+// processor sets processor and fuses over what the settings or the association file said.
+std::string LoadObjectFile(AppState& A);
+// Both, with the path length checked first.
 std::string OpenObjectFile(AppState& A, const std::string& Path);
 // Lays the file over the image; the current file and format stay.
 std::string AddObjectFile(AppState& A, const std::string& Path);

@@ -1,8 +1,9 @@
-#include "app/FileCommands.h"
+#include "session/FileCommands.h"
 
 #include "config/PersistFiles.h"
 #include "formats/FileText.h"
 #include "formats/RWFiles.h"
+#include "programming/AvrJob.h"
 
 #include <filesystem>
 
@@ -15,12 +16,22 @@ std::string PathTooLong(int32_t Language) {
 
 } // namespace
 
-std::string OpenObjectFile(AppState& A, const std::string& Path) {
-    if (Path.size() > MAX_PATH_LEN) return PathTooLong(A.Set.Language);
+void TakeObjectFile(AppState& A, const std::string& Path) {
     A.Set.AktFileName = Path;
     A.Set.AktFilePath = (std::filesystem::path(Path).parent_path() / "").string();
     GetProzFileAss(A.Set, A.Folder);
-    return LoadFile(A.Mem, A.Set.AktFileName, A.Set.FileFormat, A.Set.Language);
+}
+
+std::string LoadObjectFile(AppState& A) {
+    std::string Error = LoadFile(A.Mem, A.Set.AktFileName, A.Set.FileFormat, A.Set.Language);
+    if (Error.empty()) TakeDescriptorTarget(A.Set, A.Mem.Desc);
+    return Error;
+}
+
+std::string OpenObjectFile(AppState& A, const std::string& Path) {
+    if (Path.size() > MAX_PATH_LEN) return PathTooLong(A.Set.Language);
+    TakeObjectFile(A, Path);
+    return LoadObjectFile(A);
 }
 
 std::string AddObjectFile(AppState& A, const std::string& Path) {
@@ -47,7 +58,7 @@ std::string LoadQuickFile(AppState& A, int N) {
     S.FuseLow = S.FuseAry[I] & 255;
     S.FuseHigh = (S.FuseAry[I] >> 8) & 255;
     S.FuseExt = (S.FuseAry[I] >> 16) & 255;
-    return LoadFile(A.Mem, S.AktFileName, S.FileFormat, S.Language);
+    return LoadObjectFile(A);
 }
 
 void ClearQuickList(Settings& S) {

@@ -6,6 +6,7 @@
 #include "config/ProgramFolder.h"
 #include "image/MemRout.h"
 #include "port/ComRt.h"
+#include "protocol/LinkSession.h"
 #include "protocol/Progrout.h"
 
 #include <filesystem>
@@ -23,6 +24,9 @@ struct AppState {
     Settings Set;
     ComRt& Com;
     Progrout Prog{Com, Set};
+    // What the last box command did to the target: a look at the box (the main window's
+    // activation) holds the target in programming mode only while no run has let it go.
+    TargetAfterRun TargetAfterLastRun = TargetAfterRun::Keep;
 };
 
 } // namespace vortan
