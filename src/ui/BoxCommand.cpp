@@ -32,6 +32,7 @@ bool RunBoxCommand(Shell& Sh, const std::function<void(LinkSession&)>& Work, con
     {
         BusyShell Busy(Sh);
         Run = RunBoxCommand(Sh.State().Prog, Work, {O.Identify, O.Target});
+        DropPendingInput();
         if (Run.End == BoxRunEnd::LinkBusy) return false; // refused without a word
         if (Run.End == BoxRunEnd::Ran) Sh.State().TargetAfterLastRun = Run.Target;
         if (Run.End == BoxRunEnd::NoBox) {

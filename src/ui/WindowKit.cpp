@@ -20,7 +20,39 @@ QColor ButtonFace() {
     return QPalette().color(QPalette::Button);
 }
 
+// Swallows the user's input for as long as it is installed.
+class InputDropper final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* E) override {
+        switch (E->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 } // namespace
+
+void DropPendingInput() {
+    InputDropper Dropper;
+    QCoreApplication::instance()->installEventFilter(&Dropper);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&Dropper);
+}
 
 BusyCursor::BusyCursor() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -80,6 +112,7 @@ RunDialog::Run::Run(RunDialog& W) : W(W) {
 }
 
 RunDialog::Run::~Run() {
+    DropPendingInput();
     W.Runs = false;
 }
 

@@ -15,6 +15,11 @@ class QProgressBar;
 
 namespace vortan {
 
+// Delivers what is pending now with the user's input dropped: clicks, keys, the close box. A run
+// calls it at its end while it still counts as running, so that input which arrived while the
+// run let no events through is never carried out after it.
+void DropPendingInput();
+
 // The hourglass while the box works.
 struct BusyCursor {
     BusyCursor();
@@ -76,7 +81,7 @@ class RunDialog : public QDialog {
     void done(int Result) override;
 
   protected:
-    // For the scope of one run.
+    // For the scope of one run; input still pending at its end is dropped.
     class Run {
       public:
         explicit Run(RunDialog& W);

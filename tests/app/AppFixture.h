@@ -3,6 +3,7 @@
 // a test can prepare the settings file first.
 
 #include "ScriptedDialogs.h"
+#include "WrappedDevice.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
 #include "config/SettingsFile.h"
@@ -15,10 +16,26 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace vortan {
+
+// The link to the simulated box, with a hook that runs after each write: inside a conversation,
+// where a window would get no events.
+class HookedLink final : public WrappedDevice {
+  public:
+    using WrappedDevice::WrappedDevice;
+    bool Write(const uint8_t* Data, std::size_t Count) override {
+        const bool Ok = Inner.Write(Data, Count);
+        Sent += Count;
+        if (AfterWrite) AfterWrite(Sent);
+        return Ok;
+    }
+    std::size_t Sent = 0;
+    std::function<void(std::size_t)> AfterWrite;
+};
 
 class AppFixture : public ::testing::Test {
   protected:
@@ -29,6 +46,7 @@ class AppFixture : public ::testing::Test {
     // The simulated box on COM1; BoxPresent = false leaves the port without a device.
     FakeClock Clk;
     std::unique_ptr<sim::SimLink> Box;
+    std::unique_ptr<HookedLink> Wire;
     bool BoxPresent = false;
     FakeFtdiDriver Ftdi{Clk};
     D2XXUnit Usb{Ftdi};
@@ -44,7 +62,8 @@ class AppFixture : public ::testing::Test {
         Win.reset();
         State.reset();
         Box = std::make_unique<sim::SimLink>(Clk, BoxOptions);
-        Com = std::make_unique<ComRt>(*Box, Usb, Clk, Ports, [](const std::string&, int32_t) {});
+        Wire = std::make_unique<HookedLink>(*Box);
+        Com = std::make_unique<ComRt>(*Wire, Usb, Clk, Ports, [](const std::string&, int32_t) {});
         State = std::make_unique<AppState>(Folder, *Com, Dir.filePath("kq.txt").toStdString());
         Win = std::make_unique<AppWindows>(*State, Dlg);
     }
