@@ -28,8 +28,11 @@ FilePtr CreateBeside(const std::filesystem::path& Path, std::filesystem::path& T
     return FilePtr(nullptr, &std::fclose);
 }
 
-bool WriteDurably(FilePtr F, std::string_view Content) {
-    bool Ok = std::fwrite(Content.data(), 1, Content.size(), F.get()) == Content.size();
+bool WriteDurably(FilePtr F, const ContentProducer& Produce) {
+    std::FILE* Out = F.get();
+    bool Ok = Produce([Out](std::string_view Chunk) {
+        return std::fwrite(Chunk.data(), 1, Chunk.size(), Out) == Chunk.size();
+    });
     Ok = Ok && std::fflush(F.get()) == 0;
 #if !defined(_WIN32)
     Ok = Ok && ::fsync(::fileno(F.get())) == 0;
@@ -39,7 +42,11 @@ bool WriteDurably(FilePtr F, std::string_view Content) {
 
 } // namespace
 
-ReplaceStatus ReplaceFileContent(const std::filesystem::path& Link, std::string_view Content) {
+ReplaceStatus ReplaceFileContent(const std::filesystem::path& Path, std::string_view Content) {
+    return ReplaceFileContent(Path, [Content](const PutChunk& Put) { return Put(Content); });
+}
+
+ReplaceStatus ReplaceFileContent(const std::filesystem::path& Link, const ContentProducer& Produce) {
     std::error_code Ec;
     // Through a link the file it points to is replaced, and the link stays.
     std::filesystem::path Path = Link;
@@ -59,7 +66,7 @@ ReplaceStatus ReplaceFileContent(const std::filesystem::path& Link, std::string_
     std::filesystem::path Temp;
     FilePtr F = CreateBeside(Path, Temp);
     if (!F) return ReplaceStatus::CreateFailed;
-    bool Ok = WriteDurably(std::move(F), Content);
+    bool Ok = WriteDurably(std::move(F), Produce);
     if (Ok && Exists) std::filesystem::permissions(Temp, Old.permissions(), Ec);
     if (Ok) {
         std::filesystem::rename(Temp, Path, Ec);
