@@ -46,6 +46,8 @@ struct Settings {
     int32_t Dummy1 = 0;
     int32_t KestoCrmPrtNr = 2;
     int32_t AktVlSerNr = 1000;
+    // The settings file could not be read nor kept aside: no save may replace it.
+    bool SettingsFileKept = false;
 
     // Not kept in the settings file.
     int32_t ProgrTyp = 0;

@@ -75,44 +75,55 @@ bool AppendLogFile(const ProgramFolder& Folder, const std::string& Txt, int32_t 
 }
 
 bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder) {
+    const std::string Key = ProzFileAssKey(S.AktFileName);
     // A record holds 150 characters of the path; a longer one could never be found again.
-    if (S.AktFileName.size() > PROZ_FILE_ASS_FN_MAX) return false;
+    if (Key.size() > PROZ_FILE_ASS_FN_MAX) return false;
     FilePtr F = OpenForUpdate(Folder.File(PROZ_FILE_ASS_NAME));
     if (!F) return false;
-    std::string Records;
-    if (!ReadAll(F.get(), Records)) return false;
+    std::string Content;
+    if (!ReadAll(F.get(), Content)) return false;
+    const std::size_t Head = ProzFileAssHead(Content);
     TProzFileAss Found;
-    int32_t Pos = FindProzFileAss(Records, S.AktFileName, Found);
+    int32_t Pos = FindProzFileAss(Content, Key, Found);
     // A new path goes behind the last whole record, over a cut-off tail if there is one.
-    if (Pos < 0) Pos = static_cast<int32_t>(Records.size() / PROZ_FILE_ASS_SIZE);
+    if (Pos < 0) Pos = static_cast<int32_t>((Content.size() - Head) / PROZ_FILE_ASS_SIZE);
 
     TProzFileAss R;
-    R.FN = S.AktFileName;
+    R.FN = Key;
     R.FF = S.FileFormat;
     R.PT = S.ProzTyp;
     R.FL = S.FuseLow;
     R.FH = S.FuseHigh;
     R.FE = S.FuseExt;
     const ProzFileAssBytes Bytes = EncodeProzFileAss(R);
-    const auto Offset = static_cast<long>(Pos) * static_cast<long>(PROZ_FILE_ASS_SIZE);
+    const auto Offset =
+        static_cast<long>(Head) + static_cast<long>(Pos) * static_cast<long>(PROZ_FILE_ASS_SIZE);
     bool Ok = std::fseek(F.get(), Offset, SEEK_SET) == 0 &&
               std::fwrite(Bytes.data(), 1, Bytes.size(), F.get()) == Bytes.size();
     Ok = std::fflush(F.get()) == 0 && Ok;
     return std::fclose(F.release()) == 0 && Ok;
 }
 
-void GetProzFileAss(Settings& S, const ProgramFolder& Folder) {
-    std::vector<char> Records;
-    if (ReadWholeFile(Folder.File(PROZ_FILE_ASS_NAME).string(), Records) != ReadStatus::Ok) return;
+std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder) {
+    std::vector<char> Content;
+    if (ReadWholeFile(Folder.File(PROZ_FILE_ASS_NAME).string(), Content) != ReadStatus::Ok) return {};
     TProzFileAss Found;
-    if (FindProzFileAss(std::string_view(Records.data(), Records.size()), S.AktFileName, Found) < 0) return;
+    if (FindProzFileAss(std::string_view(Content.data(), Content.size()), S.AktFileName, Found) < 0)
+        return {};
     // A record naming no format would load the file as nothing.
-    if (Found.FF < BinFile || Found.FF > MotS3) return;
+    if (Found.FF < BinFile || Found.FF > MotS3) return {};
+    // A fuse value of more than a byte would be cut to its low byte on the way to the chip.
+    if (!FusesAreBytes(Found))
+        return Msg(S.Language,
+                   "PrFileAssW.TXT holds no valid fuse bytes for this file; its entry is not used.",
+                   "PrFileAssW.TXT enthält für diese Datei keine gültigen Fuse-Bytes; der Eintrag wird nicht "
+                   "verwendet.");
     S.FileFormat = Found.FF;
     S.ProzTyp = Found.PT;
     S.FuseLow = Found.FL;
     S.FuseHigh = Found.FH;
     S.FuseExt = Found.FE;
+    return {};
 }
 
 } // namespace vortan

@@ -17,10 +17,13 @@ inline constexpr const char* LOG_FILE_NAME = "LogW.TXT";
 bool AppendHistoryFile(const Settings& S, const ProgramFolder& Folder);
 // Data = NO_LOG_DATA (2147483647) logs the text alone.
 bool AppendLogFile(const ProgramFolder& Folder, const std::string& Txt, int32_t Data);
-// False when nothing was recorded: a write failed, or the path is longer than a record holds.
+// Records AktFileName under its key (ProzFileAssKey). False when nothing was recorded: a write
+// failed, or the key is longer than a record holds.
 bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder);
-// A record whose format is not one of 0..8 is ignored.
-void GetProzFileAss(Settings& S, const ProgramFolder& Folder);
+// Takes format, processor and fuses from the record of AktFileName's key. A record whose format
+// is not one of 0..8 is ignored; one whose fuses are no bytes is refused with the message for
+// the user in S.Language, which is returned. Otherwise the result is empty.
+std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder);
 
 // The history line for a run at When, in the C library's current locale (short date, long time).
 std::string HistoryLine(const std::string& AktFileName, const std::tm& When);

@@ -1,6 +1,10 @@
 #include "config/ProzFileAss.h"
 
+#include "formats/FileText.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace vortan {
 namespace {
@@ -59,15 +63,33 @@ ProzFileAssBytes EncodeProzFileAss(const TProzFileAss& R) {
     return B;
 }
 
-int32_t FindProzFileAss(std::string_view Records, std::string_view Name, TProzFileAss& Found) {
+std::string ProzFileAssKey(std::string_view Path) {
+    const std::filesystem::path Given{std::string(Path)};
+    std::error_code Ec;
+    const std::filesystem::path Abs = std::filesystem::absolute(Given, Ec);
+    return (Ec ? Given : Abs).lexically_normal().string();
+}
+
+std::size_t ProzFileAssHead(std::string_view Content) {
+    return Content.size() - SkipBom(Content).size();
+}
+
+int32_t FindProzFileAss(std::string_view Content, std::string_view Name, TProzFileAss& Found) {
+    const std::string_view Records = Content.substr(ProzFileAssHead(Content));
+    const std::string Key = ProzFileAssKey(Name);
     const std::size_t Count = Records.size() / PROZ_FILE_ASS_SIZE;
     for (std::size_t I = 0; I < Count; ++I) {
         const std::string_view Record = Records.substr(I * PROZ_FILE_ASS_SIZE, PROZ_FILE_ASS_SIZE);
-        if (StoredName(Record) != Name) continue;
+        if (ProzFileAssKey(StoredName(Record)) != Key) continue;
         Found = DecodeProzFileAss(Record);
         return static_cast<int32_t>(I);
     }
     return -1;
+}
+
+bool FusesAreBytes(const TProzFileAss& R) {
+    const auto IsByte = [](int32_t V) { return V >= 0 && V <= 0xFF; };
+    return IsByte(R.FL) && IsByte(R.FH) && IsByte(R.FE);
 }
 
 } // namespace vortan

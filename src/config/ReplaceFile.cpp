@@ -8,6 +8,9 @@
 #if !defined(_WIN32)
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
 
 namespace vortan {
 namespace {
@@ -28,8 +31,38 @@ FilePtr CreateBeside(const std::filesystem::path& Path, std::filesystem::path& T
     return FilePtr(nullptr, &std::fclose);
 }
 
-bool WriteDurably(FilePtr F, std::string_view Content) {
-    bool Ok = std::fwrite(Content.data(), 1, Content.size(), F.get()) == Content.size();
+// Starts the disk writing of what was written so far, every few megabytes, so that the final
+// sync of a large file waits for little more than its last piece.
+class EarlyWriteback {
+  public:
+    explicit EarlyWriteback(std::FILE* F) : F(F) {}
+    void Wrote([[maybe_unused]] std::size_t Bytes) {
+#if defined(__linux__)
+        Pending += Bytes;
+        // Only what has left the stream's buffer can be written back.
+        if (Pending < STEP || std::fflush(F) != 0) return;
+        ::sync_file_range(::fileno(F), static_cast<off_t>(Started), static_cast<off_t>(Pending),
+                          SYNC_FILE_RANGE_WRITE);
+        Started += Pending;
+        Pending = 0;
+#endif
+    }
+
+  private:
+    static constexpr std::size_t STEP = std::size_t{4} << 20;
+    std::FILE* F;
+    std::size_t Started = 0;
+    std::size_t Pending = 0;
+};
+
+bool WriteDurably(FilePtr F, const ContentProducer& Produce) {
+    std::FILE* Out = F.get();
+    EarlyWriteback Writeback(Out);
+    bool Ok = Produce([Out, &Writeback](std::string_view Chunk) {
+        if (std::fwrite(Chunk.data(), 1, Chunk.size(), Out) != Chunk.size()) return false;
+        Writeback.Wrote(Chunk.size());
+        return true;
+    });
     Ok = Ok && std::fflush(F.get()) == 0;
 #if !defined(_WIN32)
     Ok = Ok && ::fsync(::fileno(F.get())) == 0;
@@ -39,7 +72,11 @@ bool WriteDurably(FilePtr F, std::string_view Content) {
 
 } // namespace
 
-ReplaceStatus ReplaceFileContent(const std::filesystem::path& Link, std::string_view Content) {
+ReplaceStatus ReplaceFileContent(const std::filesystem::path& Path, std::string_view Content) {
+    return ReplaceFileContent(Path, [Content](const PutChunk& Put) { return Put(Content); });
+}
+
+ReplaceStatus ReplaceFileContent(const std::filesystem::path& Link, const ContentProducer& Produce) {
     std::error_code Ec;
     // Through a link the file it points to is replaced, and the link stays.
     std::filesystem::path Path = Link;
@@ -59,7 +96,7 @@ ReplaceStatus ReplaceFileContent(const std::filesystem::path& Link, std::string_
     std::filesystem::path Temp;
     FilePtr F = CreateBeside(Path, Temp);
     if (!F) return ReplaceStatus::CreateFailed;
-    bool Ok = WriteDurably(std::move(F), Content);
+    bool Ok = WriteDurably(std::move(F), Produce);
     if (Ok && Exists) std::filesystem::permissions(Temp, Old.permissions(), Ec);
     if (Ok) {
         std::filesystem::rename(Temp, Path, Ec);

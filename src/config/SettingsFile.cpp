@@ -89,9 +89,10 @@ void SetDefaultData(Settings& S, const ProgramFolder& Folder) {
     S.AktVlSerNr = 1000;
 }
 
-void ParseDefaultData(Settings& S, std::string_view Text) {
-    LineReader Lines(Text, SETTING_TEXT_MAX);
+bool ParseDefaultData(Settings& S, std::string_view Text) {
+    LineReader Lines(SkipBom(Text), SETTING_TEXT_MAX);
     bool Stopped = false;
+    bool Damaged = false;
     VisitLines(S, [&](auto& Value) {
         if (Stopped) return;
         const auto Line = Lines.Next();
@@ -103,8 +104,10 @@ void ParseDefaultData(Settings& S, std::string_view Text) {
             Value.assign(*Line);
         } else if (!ParseNumber(*Line, Value)) {
             Stopped = true;
+            Damaged = true;
         }
     });
+    return !Damaged;
 }
 
 std::string FormatDefaultData(const Settings& S) {
@@ -120,20 +123,34 @@ std::string FormatDefaultData(const Settings& S) {
     return Out;
 }
 
-void LoadDefaultData(Settings& S, const ProgramFolder& Folder) {
+std::string LoadDefaultData(Settings& S, const ProgramFolder& Folder) {
     SetDefaultData(S, Folder);
+    S.SettingsFileKept = false;
     const std::filesystem::path Path = Folder.File(SETTINGS_FILE_NAME);
     std::vector<char> Text;
     ReadStatus Status = ReadWholeFile(Path.string(), Text);
     // Only a file that is not there is created; one that exists but cannot be read is left alone.
     std::error_code Ec;
-    if (Status == ReadStatus::OpenFailed && !std::filesystem::exists(Path, Ec) && SaveDefaultData(S, Folder))
+    if (Status == ReadStatus::OpenFailed && !std::filesystem::exists(Path, Ec)) {
+        if (!SaveDefaultData(S, Folder)) return {};
         Status = ReadWholeFile(Path.string(), Text);
-    if (Status != ReadStatus::Ok) return;
-    ParseDefaultData(S, std::string_view(Text.data(), Text.size()));
+    }
+    const std::string_view Content(Text.data(), Text.size());
+    if (Status == ReadStatus::Ok && ParseDefaultData(S, Content)) return {};
+    // The save at the end of the run would put defaults over values that were only misread:
+    // they are kept beside it first, or the file is not replaced at all.
+    if (Status == ReadStatus::Ok && ReplaceFile(Folder.File(SETTINGS_BACKUP_NAME), Content))
+        return Msg(S.Language, "DefaultW.dat could not be read; it is kept as DefaultW.dat.bak.",
+                   "DefaultW.dat konnte nicht gelesen werden; es ist als DefaultW.dat.bak aufbewahrt.");
+    S.SettingsFileKept = true;
+    return Msg(S.Language,
+               "DefaultW.dat could not be read; it is left as it is and the settings are not saved.",
+               "DefaultW.dat konnte nicht gelesen werden; die Datei bleibt unverändert, die Einstellungen "
+               "werden nicht gespeichert.");
 }
 
 bool SaveDefaultData(const Settings& S, const ProgramFolder& Folder) {
+    if (S.SettingsFileKept) return false;
     return ReplaceFile(Folder.File(SETTINGS_FILE_NAME), FormatDefaultData(S));
 }
 

@@ -1,15 +1,30 @@
 #include "dmx/SceneFile.h"
 
+#include "formats/FileText.h"
+
+#include <fstream>
+#include <system_error>
+
 namespace vortan {
+namespace {
+
+constexpr std::size_t BOM_BYTES = 3;
+
+} // namespace
 
 bool DecodeScene(std::string_view Bytes, DmxArray& Ary) {
+    Bytes = SkipBom(Bytes);
     if (Bytes.size() < SCENE_FILE_BYTES) return false;
-    for (std::size_t I = 0; I < Ary.size(); ++I) {
+    DmxArray Read;
+    for (std::size_t I = 0; I < Read.size(); ++I) {
         uint32_t V = 0;
         for (std::size_t B = 0; B < 4; ++B)
             V |= static_cast<uint32_t>(static_cast<unsigned char>(Bytes[4 * I + B])) << (8 * B);
-        Ary[I] = static_cast<int32_t>(V);
+        // A channel sends one byte: 1000 would go out as 232 and be saved back as 1000.
+        if (V > 0xFF) return false;
+        Read[I] = static_cast<int32_t>(V);
     }
+    Ary = Read;
     return true;
 }
 
@@ -21,6 +36,15 @@ SceneBytes EncodeScene(const DmxArray& Ary) {
             Raw[4 * I + B] = static_cast<char>((V >> (8 * B)) & 0xFF);
     }
     return Raw;
+}
+
+bool ReadSceneFile(const std::filesystem::path& FN, DmxArray& Ary) {
+    std::error_code Ec;
+    if (!std::filesystem::is_regular_file(FN, Ec)) return false;
+    std::ifstream In(FN, std::ios::binary);
+    std::array<char, BOM_BYTES + SCENE_FILE_BYTES> Raw{};
+    In.read(Raw.data(), static_cast<std::streamsize>(Raw.size()));
+    return DecodeScene(std::string_view(Raw.data(), static_cast<std::size_t>(In.gcount())), Ary);
 }
 
 } // namespace vortan

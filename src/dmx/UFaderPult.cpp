@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <system_error>
 
 namespace vortan {
 
@@ -25,12 +23,7 @@ void UFaderPult::SC_DmxMirror(bool Scf) {
 }
 
 bool UFaderPult::LoadDmxImage(const std::filesystem::path& FN) {
-    std::error_code Ec;
-    if (!std::filesystem::is_regular_file(FN, Ec)) return false;
-    std::ifstream In(FN, std::ios::binary);
-    SceneBytes Raw{};
-    In.read(Raw.data(), static_cast<std::streamsize>(Raw.size()));
-    return DecodeScene(std::string_view(Raw.data(), static_cast<std::size_t>(In.gcount())), DmxAry);
+    return ReadSceneFile(FN, DmxAry);
 }
 
 bool UFaderPult::SaveDmxImage(const std::filesystem::path& FN) const {

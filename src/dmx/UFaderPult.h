@@ -44,7 +44,8 @@ class UFaderPult {
 
     // true: every channel goes out again on the next send; false: what is in DmxAry counts as sent.
     void SC_DmxMirror(bool Scf);
-    // A missing, unreadable or short file leaves the channels as they are.
+    // A missing, unreadable or short file, or one holding a value outside 0..255, leaves the channels
+    // as they are.
     bool LoadDmxImage(const std::filesystem::path& FN);
     bool SaveDmxImage(const std::filesystem::path& FN) const;
 

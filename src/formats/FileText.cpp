@@ -1,7 +1,5 @@
 #include "formats/FileText.h"
 
-#include "config/ReplaceFile.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -98,7 +96,13 @@ std::optional<std::string_view> LineReader::Next() {
 
 std::string PutObjectFile(const std::string& Name, std::string_view Content, const std::string& CreateError,
                           const std::string& WriteError) {
-    switch (ReplaceFileContent(Name, Content)) {
+    return PutObjectFile(
+        Name, [Content](const PutChunk& Put) { return Put(Content); }, CreateError, WriteError);
+}
+
+std::string PutObjectFile(const std::string& Name, const ContentProducer& Produce,
+                          const std::string& CreateError, const std::string& WriteError) {
+    switch (ReplaceFileContent(Name, Produce)) {
     case ReplaceStatus::Ok:
         return {};
     case ReplaceStatus::CreateFailed:

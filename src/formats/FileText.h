@@ -2,6 +2,8 @@
 // Helpers shared by the object-file readers and writers: language choice of a message,
 // whole-file reading and writing, line splitting and hexadecimal digits.
 
+#include "config/ReplaceFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -82,6 +84,13 @@ inline std::optional<uint32_t> HexField(std::string_view Line, std::size_t Pos, 
     return V;
 }
 
+// Whether the line ends exactly at character position Last (counted from 1), blanks after it
+// aside: a record holds the characters its fields give and nothing more.
+inline bool EndsAt(std::string_view Line, std::size_t Last) {
+    const std::size_t End = Line.find_last_not_of(" \t");
+    return End != std::string_view::npos && End + 1 == Last;
+}
+
 // Sum of the Digits low 4-bit halves of V, each 0..15.
 inline uint32_t NibbleSum(uint32_t V, int Digits) {
     uint32_t Sum = 0;
@@ -95,5 +104,8 @@ inline uint32_t NibbleSum(uint32_t V, int Digits) {
 // be made there, or WriteError.
 std::string PutObjectFile(const std::string& Name, std::string_view Content, const std::string& CreateError,
                           const std::string& WriteError);
+// The same for content handed over in pieces (see ReplaceFileContent).
+std::string PutObjectFile(const std::string& Name, const ContentProducer& Produce,
+                          const std::string& CreateError, const std::string& WriteError);
 
 } // namespace vortan

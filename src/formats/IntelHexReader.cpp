@@ -138,24 +138,24 @@ Fault EvalRecord(MemImage& Mem, std::string_view Line, ReaderState& S) {
     default:
         break; // end record with data: only the checksum is tested
     }
-    const auto Checksum = HexField(Line, 10 + 2 * ChecksumCount, 2);
-    if (!Checksum) return Fault::ChecksumField;
-    if (((Sum + *Checksum) & 0xFF) != 0) return Fault::Checksum;
+    // Both checksum digits must be there, and nothing but blanks may follow them: a digit put
+    // into the data moves the checksum, which may fit at its new place by chance.
+    const std::size_t ChecksumPos = 10 + 2 * ChecksumCount;
+    const auto Checksum = HexField(Line, ChecksumPos, 2);
+    if (!Checksum || Line.size() <= ChecksumPos) return Fault::ChecksumField;
+    if (((Sum + *Checksum) & 0xFF) != 0 || !EndsAt(Line, ChecksumPos + 1)) return Fault::Checksum;
     return Fault::None;
 }
 
-// A carriage return before the first line feed selects whole text lines; otherwise lines end
-// at line feeds only and every character at or below 20h is dropped.
+// A carriage return before the first line feed keeps lines whole; otherwise every character at
+// or below 20h is dropped from them. Either way CR, LF and CR LF all end a line.
 bool WholeLineMode(std::string_view Text) {
     const std::string_view First = Text.substr(0, Text.find('\n'));
     return First.find('\r') != std::string_view::npos;
 }
 
-// Next filtered line into Buf.
-void NextFilteredLine(std::string_view& Rest, std::string& Buf) {
-    const std::size_t End = Rest.find('\n');
-    const std::string_view Raw = Rest.substr(0, End);
-    Rest = End == std::string_view::npos ? std::string_view{} : Rest.substr(End + 1);
+// Line without its blanks and control characters, into Buf.
+void FilterLine(std::string_view Raw, std::string& Buf) {
     Buf.clear();
     for (const char C : Raw) {
         if (static_cast<unsigned char>(C) > 0x20) Buf.push_back(C);
@@ -187,18 +187,14 @@ std::string ParseIntelHex(MemImage& Mem, std::string_view Text, int32_t Language
     Text = SkipBom(Text);
     const bool WholeLines = WholeLineMode(Text);
     LineReader Lines(Text);
-    std::string_view Rest = Text;
     ReaderState S;
     std::string Buf;
     for (int64_t LineNr = 1;; ++LineNr) {
-        std::string_view Line;
-        if (WholeLines) {
-            const auto Next = Lines.Next();
-            if (!Next) break;
-            Line = *Next;
-        } else {
-            if (Rest.empty()) break;
-            NextFilteredLine(Rest, Buf);
+        const auto Next = Lines.Next();
+        if (!Next) break;
+        std::string_view Line = *Next;
+        if (!WholeLines) {
+            FilterLine(Line, Buf);
             Line = Buf;
         }
         if (LineNr == 1 && Line == SCRAMBLE_MARKER) {

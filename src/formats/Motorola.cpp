@@ -42,8 +42,10 @@ std::string EvalRecord(MemImage& Mem, std::string_view Line, int64_t LineNr, int
         return Msg(Language, "Motorola-hex-file data byte not correct",
                    "Motorola-hex-file Daten-Byte nicht korrekt");
     Sum &= 0xFF;
-    const auto Checksum = HexField(Line, 3 + 2 * *Count, 2);
-    if (!Checksum || ((Sum + *Checksum) & 0xFF) != 0xFF)
+    // The record ends with both checksum digits; only blanks may follow.
+    const std::size_t ChecksumPos = 3 + 2 * std::size_t{*Count};
+    const auto Checksum = HexField(Line, ChecksumPos, 2);
+    if (!Checksum || !EndsAt(Line, ChecksumPos + 1) || ((Sum + *Checksum) & 0xFF) != 0xFF)
         return Msg(Language, "Motorola-hex-file check sum not correct",
                    "Motorola-hex-file Fehler in Prüfsumme ");
     return {};

@@ -22,11 +22,14 @@ std::string LoadTextFile(MemImage& Mem, const std::string& AktFileName, int32_t 
     return Parse(Mem, {Text.data(), Text.size()}, Language);
 }
 
+std::string InLineText(int32_t Language, int64_t LineNr) {
+    return Msg(Language, " in Line : ", " in Zeile : ") + std::to_string(LineNr);
+}
+
 std::string OutOfImageText(int32_t Language, const char* Prefix, int64_t LineNr) {
     return std::string(Prefix) +
-           Msg(Language,
-               " address too big (max FFFFFF) in Line : ", " Adresse zu groß (max FFFFFF) in Zeile : ") +
-           std::to_string(LineNr);
+           Msg(Language, " address too big (max FFFFFF)", " Adresse zu groß (max FFFFFF)") +
+           InLineText(Language, LineNr);
 }
 
 } // namespace vortan

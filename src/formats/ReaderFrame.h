@@ -31,6 +31,9 @@ constexpr bool InImage(uint64_t Adr, uint64_t Count) {
     return Adr + Count <= uint64_t{MAXRAMMEM} + 1;
 }
 
+// " in Line : " and the line number, for the messages that name the line.
+std::string InLineText(int32_t Language, int64_t LineNr);
+
 // The message for data outside the image, in the style of the format whose messages begin
 // with Prefix, naming the line.
 std::string OutOfImageText(int32_t Language, const char* Prefix, int64_t LineNr);

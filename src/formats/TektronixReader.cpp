@@ -45,8 +45,10 @@ std::string EvalStandard(MemImage& Mem, std::string_view Line, int32_t Language)
     }
     WriteBytes(Mem, *Address, Bytes, N);
     if (N < *Count) return DataText(Language);
-    const auto DataSum = HexField(Line, 10 + 2 * *Count, 2);
-    if (!DataSum || *DataSum != (Sum & 0xFF))
+    // The record ends with both checksum digits; only blanks may follow.
+    const std::size_t DataSumPos = 10 + 2 * std::size_t{*Count};
+    const auto DataSum = HexField(Line, DataSumPos, 2);
+    if (!DataSum || !EndsAt(Line, DataSumPos + 1) || *DataSum != (Sum & 0xFF))
         return Msg(Language, "Tektronics-hex-file check sum not correct",
                    "Tektronics-hex-file Prüfsumme nicht korrekt");
     return {};
@@ -82,6 +84,7 @@ std::optional<uint64_t> BlockAddress(std::string_view Line, uint32_t N) {
 
 std::string EvalExtended(MemImage& Mem, std::string_view Line, int64_t LineNr, int32_t Language) {
     if (Line.size() < 4 || Line[0] != '%' || Line[3] != '6') return {};
+    Line = Line.substr(0, Line.find_last_not_of(" \t") + 1);
     const auto Length = HexField(Line, 2, 2);
     if (!Length) return CountText(Language);
     if (*Length == 0) return {};
@@ -107,6 +110,8 @@ std::string EvalExtended(MemImage& Mem, std::string_view Line, int64_t LineNr, i
     }
     WriteBytes(Mem, static_cast<uint32_t>(*Address), Bytes, static_cast<uint32_t>(Got));
     if (Got < DataBytes) return DataText(Language);
+    // The digit-sum checksum does not see a 0 put in or taken out; the block length does.
+    if (Line.size() - 1 != *Length) return CountText(Language) + InLineText(Language, LineNr);
     return {};
 }
 

@@ -1,14 +1,16 @@
 #include "port/ComNames.h"
 
+#include "formats/FileText.h"
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <string_view>
 
 namespace vortan {
 
 namespace {
 
-std::string Trim(const std::string& S) {
+std::string Trim(std::string_view S) {
     const auto NotSpace = [](unsigned char C) { return !std::isspace(C); };
     const auto B = std::find_if(S.begin(), S.end(), NotSpace);
     const auto E = std::find_if(S.rbegin(), S.rend(), NotSpace).base();
@@ -36,13 +38,16 @@ int ComNumber(const std::string& PortName) {
 } // namespace
 
 std::string ComPortMap::DevicePath(const std::string& PortName) {
-    std::ifstream In(Folder.File(COM_PORTS_FILE));
-    std::string Line;
-    const std::string Wanted = Upper(Trim(PortName));
-    while (std::getline(In, Line)) {
-        const auto Eq = Line.find('=');
-        if (Eq == std::string::npos) continue;
-        if (Upper(Trim(Line.substr(0, Eq))) == Wanted) return Trim(Line.substr(Eq + 1));
+    std::vector<char> Map;
+    if (ReadWholeFile(Folder.File(COM_PORTS_FILE).string(), Map) == ReadStatus::Ok) {
+        // An editor may put a byte-order mark in front, and end lines with CR, LF or CR LF.
+        LineReader Lines(SkipBom(std::string_view(Map.data(), Map.size())));
+        const std::string Wanted = Upper(Trim(PortName));
+        while (const auto Line = Lines.Next()) {
+            const auto Eq = Line->find('=');
+            if (Eq == std::string_view::npos) continue;
+            if (Upper(Trim(Line->substr(0, Eq))) == Wanted) return Trim(Line->substr(Eq + 1));
+        }
     }
     const int N = ComNumber(PortName);
     if (N <= 0 || !ListSystemPorts) return {};

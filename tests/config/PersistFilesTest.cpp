@@ -184,4 +184,143 @@ TEST_F(PersistFilesTest, WriteFailuresAreReportedNotFatal) {
     EXPECT_EQ(S.ProzTyp, 5);
 }
 
+// Paths are recorded by their absolute, lexically normal form; records stored under another
+// spelling of the same path, as earlier versions did, are still found and then rewritten.
+struct PathSpelling {
+    const char* Name;
+    std::string Stored;
+    std::string Asked;
+};
+void PrintTo(const PathSpelling& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class PathSpellingTest : public PersistFilesTest, public ::testing::WithParamInterface<PathSpelling> {};
+
+TEST_P(PathSpellingTest, OneRecordServesEverySpellingOfAPath) {
+    const PathSpelling& C = GetParam();
+    TProzFileAss Old;
+    Old.FN = C.Stored;
+    Old.FF = 6;
+    Old.PT = 24;
+    Old.FL = 0x11;
+    Old.FH = 0xD9;
+    Old.FE = 0xFF;
+    const auto Rec = EncodeProzFileAss(Old);
+    WriteBytes("PrFileAssW.TXT", std::string(Rec.begin(), Rec.end()));
+
+    Settings S;
+    S.AktFileName = C.Asked;
+    EXPECT_EQ(GetProzFileAss(S, Folder()), "");
+    EXPECT_EQ(S.FileFormat, 6);
+    EXPECT_EQ(S.FuseLow, 0x11);
+
+    ASSERT_TRUE(SetProzFileAss(Current(C.Asked, 0x22), Folder()));
+    ASSERT_TRUE(SetProzFileAss(Current(C.Stored, 0x33), Folder()));
+    EXPECT_EQ(RecordCount(), 1u);
+    S.AktFileName = C.Asked;
+    GetProzFileAss(S, Folder());
+    EXPECT_EQ(S.FuseLow, 0x33);
+    TProzFileAss Now;
+    ASSERT_EQ(FindProzFileAss(ReadBytes("PrFileAssW.TXT"), C.Asked, Now), 0);
+    EXPECT_EQ(Now.FN, ProzFileAssKey(C.Asked));
+    EXPECT_EQ(std::filesystem::path(Now.FN).lexically_normal().string(), Now.FN);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathSpellingTest,
+    ::testing::Values(PathSpelling{"DotSegment", "/fw/./plain.hex", "/fw/plain.hex"},
+                      PathSpelling{"DotDotSegment", "/fw/old/../plain.hex", "/fw/plain.hex"},
+                      PathSpelling{"DoubleSeparator", "/fw//plain.hex", "/fw/plain.hex"},
+                      PathSpelling{"RelativeToTheWorkingFolder", "./plain.hex",
+                                   (std::filesystem::current_path() / "plain.hex").string()}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(PersistFilesTest, OtherPathsStayApartAfterNormalising) {
+    ASSERT_TRUE(SetProzFileAss(Current("/fw/a.hex", 0x11), Folder()));
+    ASSERT_TRUE(SetProzFileAss(Current("/fw/A.hex", 0x22), Folder()));
+    ASSERT_TRUE(SetProzFileAss(Current("/fw/x/a.hex", 0x33), Folder()));
+    EXPECT_EQ(RecordCount(), 3u);
+}
+
+TEST_F(PersistFilesTest, AByteOrderMarkBeforeTheRecordsIsSkipped) {
+    TProzFileAss R;
+    R.FN = "/fw/a.hex";
+    R.FF = 6;
+    R.FL = 0x11;
+    const auto Rec = EncodeProzFileAss(R);
+    WriteBytes("PrFileAssW.TXT", "\xEF\xBB\xBF" + std::string(Rec.begin(), Rec.end()));
+    Settings S;
+    S.AktFileName = "/fw/a.hex";
+    GetProzFileAss(S, Folder());
+    EXPECT_EQ(S.FileFormat, 6);
+    EXPECT_EQ(S.FuseLow, 0x11);
+
+    ASSERT_TRUE(SetProzFileAss(Current("/fw/a.hex", 0x22), Folder()));
+    ASSERT_TRUE(SetProzFileAss(Current("/fw/b.hex", 0x33), Folder()));
+    const std::string Content = ReadBytes("PrFileAssW.TXT");
+    ASSERT_EQ(Content.size(), 3u + 2 * 256);
+    EXPECT_EQ(Content.substr(0, 3), "\xEF\xBB\xBF");
+    TProzFileAss Found;
+    EXPECT_EQ(FindProzFileAss(Content, "/fw/a.hex", Found), 0);
+    EXPECT_EQ(Found.FL, 0x22);
+    EXPECT_EQ(FindProzFileAss(Content, "/fw/b.hex", Found), 1);
+    EXPECT_EQ(Found.FL, 0x33);
+}
+
+// Fuse values that are no bytes would reach the chip cut to their low byte.
+struct StoredFuses {
+    const char* Name;
+    int32_t FL, FH, FE;
+    bool Used;
+};
+void PrintTo(const StoredFuses& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class StoredFusesTest : public PersistFilesTest, public ::testing::WithParamInterface<StoredFuses> {};
+
+TEST_P(StoredFusesTest, ARecordIsUsedOnlyWhenEveryFuseIsAByte) {
+    const StoredFuses& C = GetParam();
+    TProzFileAss R;
+    R.FN = "/fw/a.hex";
+    R.FF = 6;
+    R.PT = 24;
+    R.FL = C.FL;
+    R.FH = C.FH;
+    R.FE = C.FE;
+    const auto Rec = EncodeProzFileAss(R);
+    WriteBytes("PrFileAssW.TXT", std::string(Rec.begin(), Rec.end()));
+    for (const int32_t Language : {DEUTSCH, ENGLISH}) {
+        Settings S;
+        S.Language = Language;
+        S.AktFileName = "/fw/a.hex";
+        const std::string Message = GetProzFileAss(S, Folder());
+        if (C.Used) {
+            EXPECT_EQ(Message, "");
+            EXPECT_EQ(S.ProzTyp, 24);
+            EXPECT_EQ(S.FuseLow, C.FL);
+            EXPECT_EQ(S.FuseExt, C.FE);
+            continue;
+        }
+        EXPECT_EQ(Message,
+                  Language == ENGLISH
+                      ? "PrFileAssW.TXT holds no valid fuse bytes for this file; its entry is not used."
+                      : "PrFileAssW.TXT enthält für diese Datei keine gültigen Fuse-Bytes; der Eintrag "
+                        "wird nicht verwendet.");
+        EXPECT_EQ(S.FileFormat, 2);
+        EXPECT_EQ(S.ProzTyp, 5);
+        EXPECT_EQ(S.FuseLow, 0xEF);
+        EXPECT_EQ(S.FuseExt, 0xFF);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuses, StoredFusesTest,
+                         ::testing::Values(StoredFuses{"Bytes", 0, 0xD9, 0xFF, true},
+                                           StoredFuses{"LowOfNineBits", 0x1E1, 0xD9, 0xFF, false},
+                                           StoredFuses{"HighNegative", 0xE1, -1, 0xFF, false},
+                                           StoredFuses{"ExtNegative", 0xE1, 0xD9, -1, false},
+                                           StoredFuses{"ExtOf256", 0xE1, 0xD9, 0x100, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 } // namespace

@@ -184,4 +184,97 @@ TEST_F(SettingsFileTest, AnUnreadableSettingsFileKeepsTheDefaultsAndIsLeftAlone)
     EXPECT_TRUE(std::filesystem::is_directory(Dir / "DefaultW.dat"));
 }
 
+TEST_F(SettingsFileTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    std::vector<std::string> L = {"\xEF\xBB\xBF"
+                                  "3",
+                                  "/fw/a.hex",
+                                  "6",
+                                  "21",
+                                  "0",
+                                  "0",
+                                  "115200",
+                                  "2"};
+    for (int I = 0; I < 8; ++I)
+        L.insert(L.end(), {"", "0", "0", "0"});
+    L.insert(L.end(), {"/fw/", "225", "217", "255"});
+    WriteBytes("DefaultW.dat", Lines(L));
+    Settings S;
+    EXPECT_EQ(LoadDefaultData(S, Folder()), "");
+    EXPECT_EQ(S.AktPort, 3);
+    EXPECT_EQ(S.AktFileName, "/fw/a.hex");
+    EXPECT_EQ(S.Language, 2);
+    EXPECT_EQ(S.FuseLow, 0xE1);
+    EXPECT_FALSE(std::filesystem::exists(Dir / "DefaultW.dat.bak"));
+}
+
+// A settings file that is there but not understood must not be replaced by defaults unseen.
+enum class Kept { AsItIs, AsBackup, Untouched };
+struct UnreadFile {
+    const char* Name;
+    std::string Content; // empty: a folder takes the file's name
+    bool BackupBlocked;  // a folder takes the backup's name
+    Kept Outcome;
+    std::string Message;
+};
+void PrintTo(const UnreadFile& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class UnreadFileTest : public SettingsFileTest, public ::testing::WithParamInterface<UnreadFile> {};
+
+const std::string KEPT_GERMAN =
+    "DefaultW.dat konnte nicht gelesen werden; es ist als DefaultW.dat.bak aufbewahrt.";
+const std::string LEFT_GERMAN = "DefaultW.dat konnte nicht gelesen werden; die Datei bleibt unverändert, die "
+                                "Einstellungen werden nicht gespeichert.";
+
+TEST_P(UnreadFileTest, IsKeptAsBackupOrNeverOverwritten) {
+    const UnreadFile& C = GetParam();
+    if (C.Content.empty())
+        std::filesystem::create_directory(Dir / "DefaultW.dat");
+    else
+        WriteBytes("DefaultW.dat", C.Content);
+    if (C.BackupBlocked) std::filesystem::create_directory(Dir / "DefaultW.dat.bak");
+
+    Settings S;
+    EXPECT_EQ(LoadDefaultData(S, Folder()), C.Message);
+    if (C.Outcome == Kept::AsBackup) {
+        EXPECT_EQ(ReadBytes("DefaultW.dat.bak"), C.Content);
+    }
+    if (C.Outcome == Kept::AsItIs) {
+        EXPECT_FALSE(std::filesystem::exists(Dir / "DefaultW.dat.bak"));
+    }
+    S.AktFileName = "/fw/b.hex";
+    EXPECT_EQ(SaveDefaultData(S, Folder()), C.Outcome != Kept::Untouched);
+    if (C.Outcome == Kept::Untouched) {
+        if (!C.Content.empty()) {
+            EXPECT_EQ(ReadBytes("DefaultW.dat"), C.Content);
+        }
+        return;
+    }
+    // The next start reads what the save wrote, without a word.
+    Settings Next;
+    EXPECT_EQ(LoadDefaultData(Next, Folder()), "");
+    EXPECT_EQ(Next.AktFileName, "/fw/b.hex");
+    if (C.Outcome == Kept::AsBackup) {
+        EXPECT_EQ(ReadBytes("DefaultW.dat.bak"), C.Content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadFileTest,
+    ::testing::Values(
+        UnreadFile{"EndsEarly", Lines({"3", "/fw/a.hex"}), false, Kept::AsItIs, ""},
+        UnreadFile{"TextInANumberLine", Lines({"3", "/fw/a.hex", "abc"}), false, Kept::AsBackup, KEPT_GERMAN},
+        UnreadFile{"DamageAfterTheLanguageLine",
+                   Lines({"3", "/fw/a.hex", "6", "21", "0", "0", "115200", "2", "/q.hex", "x"}), false,
+                   Kept::AsBackup, "DefaultW.dat could not be read; it is kept as DefaultW.dat.bak."},
+        UnreadFile{"ByteOrderMarkOfUtf16",
+                   "\xFF\xFE"
+                   "3\r\n",
+                   false, Kept::AsBackup, KEPT_GERMAN},
+        UnreadFile{"BackupCannotBeMade", Lines({"3", "/fw/a.hex", "abc"}), true, Kept::Untouched,
+                   LEFT_GERMAN},
+        UnreadFile{"FolderInItsPlace", "", false, Kept::Untouched, LEFT_GERMAN}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 } // namespace

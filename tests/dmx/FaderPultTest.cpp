@@ -173,6 +173,9 @@ TEST_F(FaderPultTest, SceneFilesHoldTheWholeArrayAndShortOrMissingFilesChangeNot
     EXPECT_EQ(Raw.substr(0, 4), std::string("\x04\x03\x02\x01", 4));
     EXPECT_EQ(Raw.substr(2260), std::string("\xFF\0\0\0", 4));
 
+    // Channel values only from here on: a file value above 255 is refused (see SceneFileTest).
+    Desk.DmxAry[0] = 4;
+    ASSERT_TRUE(Desk.SaveDmxImage(Path(QuickSceneFile(2))));
     UFaderPult Other{S};
     Other.DmxAry.fill(9);
     WriteBytes("short.dat", Raw.substr(0, SCENE_FILE_BYTES - 1));
@@ -203,6 +206,51 @@ TEST_F(FaderPultTest, SceneThatCannotBeWrittenLeavesTheStoredSceneWhole) {
     Sevens.fill(7);
     EXPECT_EQ(Other.DmxAry, Sevens);
 }
+
+// What a scene file must hold for the console to take it: a whole record of channel values.
+struct SceneFileCase {
+    const char* Name;
+    std::string Bytes;
+    bool Taken;
+};
+void PrintTo(const SceneFileCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+std::string SceneRecord(int32_t Index, int32_t Value) {
+    DmxArray A;
+    for (std::size_t I = 0; I < A.size(); ++I)
+        A[I] = static_cast<int32_t>(I % 256);
+    A[static_cast<std::size_t>(Index)] = Value;
+    const SceneBytes Raw = EncodeScene(A);
+    return std::string(Raw.begin(), Raw.end());
+}
+
+class SceneFileTest : public TempDirTest, public ::testing::WithParamInterface<SceneFileCase> {};
+
+TEST_P(SceneFileTest, TakesAWholeRecordOfChannelValuesOrChangesNothing) {
+    const SceneFileCase& C = GetParam();
+    WriteBytes("scene.dat", C.Bytes);
+    Settings S;
+    UFaderPult Desk{S};
+    Desk.DmxAry.fill(9);
+    EXPECT_EQ(Desk.LoadDmxImage(Path("scene.dat")), C.Taken);
+    for (std::size_t I = 0; I < Desk.DmxAry.size(); ++I)
+        ASSERT_EQ(Desk.DmxAry[I], C.Taken ? static_cast<int32_t>(I % 256) : 9) << I;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SceneFileTest,
+    ::testing::Values(SceneFileCase{"Record", SceneRecord(0, 0), true},
+                      SceneFileCase{"ByteOrderMarkBeforeTheRecord", "\xEF\xBB\xBF" + SceneRecord(0, 0), true},
+                      SceneFileCase{"MoreBytesAfterTheRecord", SceneRecord(0, 0) + "tail", true},
+                      SceneFileCase{"ValueOf1000", SceneRecord(17, 1000), false},
+                      SceneFileCase{"ValueOf256InTheLastChannel", SceneRecord(565, 256), false},
+                      SceneFileCase{"NegativeValue", SceneRecord(3, -1), false},
+                      SceneFileCase{"ShortAfterAByteOrderMark",
+                                    "\xEF\xBB\xBF" + SceneRecord(0, 0).substr(0, SCENE_FILE_BYTES - 1),
+                                    false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
 } // namespace vortan

@@ -74,6 +74,39 @@ INSTANTIATE_TEST_SUITE_P(
                                TektExHex,
                                "%0C63921FAB\r\n",
                                "Tektronics-hex-file data byte not correct",
+                               {}},
+                      ReadCase{"StandardBlanksAfterTheChecksumAndLoneCarriageReturnsPass",
+                               TektHex,
+                               "/001001021102 \t\r/001101031203\r",
+                               "",
+                               {{0x10, 0x11}, {0x11, 0x12}}},
+                      // A checksum of one digit happens to fit the data sum.
+                      ReadCase{"StandardChecksumCutShortStops",
+                               TektHex,
+                               "/00100102D0D\r\n",
+                               "Tektronics-hex-file check sum not correct",
+                               {}},
+                      ReadCase{"StandardDigitAfterTheChecksumStops",
+                               TektHex,
+                               "/0010010211020\r\n",
+                               "Tektronics-hex-file check sum not correct",
+                               {}},
+                      ReadCase{"ExtendedBlanksAfterTheBlockPass",
+                               TektExHex,
+                               "%0A63721FAB \t\r\n%0A63721FAB\r",
+                               "",
+                               {{0x1F, 0xAB}}},
+                      // A 0 put into the data leaves the digit sum as it was and shifts every
+                      // byte after it; only the block length shows it.
+                      ReadCase{"ExtendedLengthLongerThanTheBlockStops",
+                               TektExHex,
+                               "%0A63721FAB\r\n%0C61F21001234\r\n",
+                               "Tektronics-hex-file count byte not correct in Line : 2",
+                               {}},
+                      ReadCase{"ExtendedLengthShorterThanTheBlockStops",
+                               TektExHex,
+                               "%0B63821FAB\r\n",
+                               "Tektronics-hex-file count byte not correct in Line : 1",
                                {}}),
     CaseName);
 
@@ -122,6 +155,9 @@ TEST_F(FormatTest, TektronixMessagesDifferByFormat) {
               "Tektronics-hex-file Prüfsumme nicht korrekt ");
     WriteBytes("bad.tek", "/1234020CABCD2F\r\n");
     EXPECT_EQ(LoadFile(Mem, Path("bad.tek"), TektHex, GERMAN), "Tektronics-hex-file Prüfsumme nicht korrekt");
+    WriteBytes("bad.tek", "%0C61F21001234\r\n");
+    EXPECT_EQ(LoadFile(Mem, Path("bad.tek"), TektExHex, GERMAN),
+              "Tektronics-hex-file Zähler-Byte nicht korrekt in Zeile : 1");
 }
 
 } // namespace

@@ -44,5 +44,18 @@ TEST_F(ComNamesTest, MapEntryWinsAndOthersStillComeFromTheList) {
     EXPECT_EQ(Map.DevicePath("COM1"), "/dev/ttyS0");
 }
 
+TEST_F(ComNamesTest, AByteOrderMarkAndAnyLineEndLeaveTheEntriesReadable) {
+    const std::pair<const char*, const char*> Maps[] = {
+        {"ByteOrderMark", "\xEF\xBB\xBF"
+                          "COM3=/dev/pts/7\r\n"},
+        {"LoneCarriageReturns", "# map\rCOM3=/dev/pts/7\r"},
+        {"MixedLineEnds", "# map\nCOM2=/dev/x\rCOM3=/dev/pts/7\r\n"}};
+    Map = ComPortMap{Folder, [] { return std::vector<std::string>{"/dev/ttyS0"}; }};
+    for (const auto& [Name, Text] : Maps) {
+        WriteMap(Text);
+        EXPECT_EQ(Map.DevicePath("COM3"), "/dev/pts/7") << Name;
+    }
+}
+
 } // namespace
 } // namespace vortan
