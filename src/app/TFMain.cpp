@@ -73,7 +73,8 @@ QString TFMain::Status() const {
 
 void TFMain::FormCreate() {
     AppSt.Com.CreateCom();
-    LoadDefaultData(AppSt.Set, AppSt.Folder);
+    if (const std::string Note = LoadDefaultData(AppSt.Set, AppSt.Folder); !Note.empty())
+        Dlgs.Message(this, MsgIcon::Warning, QString::fromStdString(Note));
     AppSt.Set.Baud = 115200;
     {
         // Opening once at start finds a box on USB, which then stays open for the life of the

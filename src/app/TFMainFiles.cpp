@@ -29,7 +29,9 @@ bool TFMain::ShowLoadError(const std::string& Error) {
 void TFMain::MI_Datei_OeffnenClick() {
     StatusMsg->clear();
     if (auto Path = Dlgs.OpenFileName(this, QString::fromStdString(AppSt.Set.AktFilePath), ALL_FILES)) {
-        if (!ShowLoadError(OpenObjectFile(AppSt, Path->toStdString()))) ShSigInfo();
+        const OpenedFile Opened = OpenObjectFile(AppSt, Path->toStdString());
+        if (!Opened.Note.empty()) Dlgs.Message(this, MsgIcon::Warning, QString::fromStdString(Opened.Note));
+        if (!ShowLoadError(Opened.Error)) ShSigInfo();
     }
     RefreshInfo();
 }

@@ -24,7 +24,7 @@ std::filesystem::path ExecutableFolder() {
 Session::Session(const GlobalOptions& G)
     : Home{G.Folder.empty() ? ExecutableFolder() : std::filesystem::path(G.Folder)},
       Port(Ports, [this](const std::string& Txt, int32_t Data) { AppendLogFile(Folder, Txt, Data); }) {
-    LoadDefaultData(S, Folder);
+    if (std::string Note = LoadDefaultData(S, Folder); !Note.empty()) Notes.push_back(std::move(Note));
     if (G.Language != 0) S.Language = G.Language;
     if (G.Baud != 0) S.Baud = G.Baud;
     if (G.Port == "usb") {
@@ -59,7 +59,9 @@ std::optional<Outcome> Session::Reach(const LinkSession& Link) {
 bool TakeFile(Session& Ses, const BoxArgs& A) {
     std::error_code Ec;
     const std::filesystem::path Abs = std::filesystem::absolute(A.Positional[0], Ec);
-    TakeObjectFile(Ses.State, Ec ? A.Positional[0] : Abs.lexically_normal().string());
+    if (std::string Note = TakeObjectFile(Ses.State, Ec ? A.Positional[0] : Abs.lexically_normal().string());
+        !Note.empty())
+        Ses.Notes.push_back(std::move(Note));
     const auto F = A.Value("--format");
     if (!F) return true;
     const auto Format = ParseFormat(*F);

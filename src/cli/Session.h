@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vortan::cli {
 
@@ -44,6 +45,9 @@ class Session {
     AvrJob Job(LinkSession& Link) { return {Link, Mem, S, Folder}; }
     // A message of the command line in the settings' language.
     std::string T(std::string_view German) const;
+    // What the user is told once besides the outcome: a settings file kept aside, a record of
+    // the association file that could not be used.
+    std::vector<std::string> Notes;
 
   private:
     ProgramFolder Home;

@@ -30,6 +30,8 @@ int RunBox(const std::vector<std::string>& Args) {
     Session Ses(A->G);
     CommandRun R{Ses, *A, std::cout, std::cerr, !A->G.Json && isatty(STDERR_FILENO) != 0};
     const Outcome O = RunBoxCommand(R);
+    for (const std::string& Note : Ses.Notes)
+        std::cerr << "vortan-cli: " << Note << "\n";
     Report(O, A->G.Json, std::cout, std::cerr);
     return O.Exit;
 }

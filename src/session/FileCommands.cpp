@@ -16,10 +16,10 @@ std::string PathTooLong(int32_t Language) {
 
 } // namespace
 
-void TakeObjectFile(AppState& A, const std::string& Path) {
+std::string TakeObjectFile(AppState& A, const std::string& Path) {
     A.Set.AktFileName = Path;
     A.Set.AktFilePath = (std::filesystem::path(Path).parent_path() / "").string();
-    GetProzFileAss(A.Set, A.Folder);
+    return GetProzFileAss(A.Set, A.Folder);
 }
 
 std::string LoadObjectFile(AppState& A) {
@@ -28,10 +28,10 @@ std::string LoadObjectFile(AppState& A) {
     return Error;
 }
 
-std::string OpenObjectFile(AppState& A, const std::string& Path) {
-    if (Path.size() > MAX_PATH_LEN) return PathTooLong(A.Set.Language);
-    TakeObjectFile(A, Path);
-    return LoadObjectFile(A);
+OpenedFile OpenObjectFile(AppState& A, const std::string& Path) {
+    if (Path.size() > MAX_PATH_LEN) return {PathTooLong(A.Set.Language), {}};
+    std::string Note = TakeObjectFile(A, Path);
+    return {LoadObjectFile(A), std::move(Note)};
 }
 
 std::string AddObjectFile(AppState& A, const std::string& Path) {

@@ -12,13 +12,17 @@ namespace vortan {
 inline constexpr std::size_t MAX_PATH_LEN = 255;
 
 // Makes Path the current file and restores what the association file remembers for it: format,
-// processor and fuses.
-void TakeObjectFile(AppState& A, const std::string& Path);
+// processor and fuses. A note for the user when the file's record could not be used.
+std::string TakeObjectFile(AppState& A, const std::string& Path);
 // Loads the current file in the current format. Once it has loaded, a descriptor that names a
 // processor sets processor and fuses over what the settings or the association file said.
 std::string LoadObjectFile(AppState& A);
-// Both, with the path length checked first.
-std::string OpenObjectFile(AppState& A, const std::string& Path);
+// Both, with the path length checked first: the load's message, and the association's note.
+struct OpenedFile {
+    std::string Error;
+    std::string Note;
+};
+OpenedFile OpenObjectFile(AppState& A, const std::string& Path);
 // Lays the file over the image; the current file and format stay.
 std::string AddObjectFile(AppState& A, const std::string& Path);
 // Writes the image to Path and, once that succeeded, makes it the current file; the start

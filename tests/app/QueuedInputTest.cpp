@@ -58,7 +58,7 @@ class QueuedInputTest : public AppFixture, public ::testing::WithParamInterface<
         Start(O);
         Main().show();
         QCoreApplication::processEvents();
-        ASSERT_EQ(OpenObjectFile(*State, Path("fw.bin")), "");
+        ASSERT_EQ(OpenObjectFile(*State, Path("fw.bin")).Error, "");
     }
 
     // Runs the case as a user would; with LastWrite, input is queued once the run has written
