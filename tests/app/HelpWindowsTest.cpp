@@ -1,8 +1,8 @@
 // The help and About windows as their menu items show them.
 #include "AppFixture.h"
-#include "help/ui/HlpPgKab.h"
-#include "help/ui/HlpProSig.h"
-#include "help/ui/UCopyright.h"
+#include "help/ui/TFCopyRight.h"
+#include "help/ui/TFHlpProgSig.h"
+#include "help/ui/THelpProgKabel.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

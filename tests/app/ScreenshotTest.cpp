@@ -2,9 +2,9 @@
 // X server, for people to look at; and a check that no label or menu title is cut off.
 #include "AppFixture.h"
 #include "config/Catalogue.h"
-#include "help/ui/HlpPgKab.h"
-#include "help/ui/HlpProSig.h"
-#include "help/ui/UCopyright.h"
+#include "help/ui/TFCopyRight.h"
+#include "help/ui/TFHlpProgSig.h"
+#include "help/ui/THelpProgKabel.h"
 
 #include <QDir>
 #include <QMenuBar>

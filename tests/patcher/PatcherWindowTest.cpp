@@ -2,7 +2,7 @@
 // its refusals, and the patched block in the saved file as our reader and srec_cat read it.
 #include "AppFixture.h"
 #include "formats/RWFiles.h"
-#include "patcher/ui/UKestoAddBlData.h"
+#include "patcher/ui/TFAddBootDat.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "help/ui/HelpCommands.h"
 
-#include "help/ui/HlpPgKab.h"
-#include "help/ui/HlpProSig.h"
-#include "help/ui/UCopyright.h"
+#include "help/ui/TFCopyRight.h"
+#include "help/ui/TFHlpProgSig.h"
+#include "help/ui/THelpProgKabel.h"
 #include "ui/Shell.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "patcher/ui/PatcherCommand.h"
 
-#include "patcher/ui/UKestoAddBlData.h"
+#include "patcher/ui/TFAddBootDat.h"
 #include "ui/Shell.h"
 
 namespace vortan {

@@ -1,6 +1,6 @@
 // Controls of the bootloader-data patcher with their design texts and ranges.
 #include "patcher/BootData.h"
-#include "patcher/ui/UKestoAddBlData.h"
+#include "patcher/ui/TFAddBootDat.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "help/ui/UCopyright.h"
+#include "help/ui/TFCopyRight.h"
 
 #include "help/ui/MakerInfo.h"
 

@@ -1,4 +1,4 @@
-#include "help/ui/HlpPgKab.h"
+#include "help/ui/THelpProgKabel.h"
 
 #include "ui/Captions.h"
 

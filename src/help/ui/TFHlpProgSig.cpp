@@ -1,4 +1,4 @@
-#include "help/ui/HlpProSig.h"
+#include "help/ui/TFHlpProgSig.h"
 
 #include "ui/Captions.h"
 

@@ -1,4 +1,4 @@
-#include "patcher/ui/UKestoAddBlData.h"
+#include "patcher/ui/TFAddBootDat.h"
 
 #include "config/Catalogue.h"
 #include "formats/RWFiles.h"
