@@ -2,8 +2,8 @@
 // decode and encode back to its own bytes; a shorter one, or one with a value above 255, must be
 // refused and leave the channels alone.
 
+#include "base/FileRead.h"
 #include "dmx/SceneFile.h"
-#include "formats/FileText.h"
 
 #include <algorithm>
 #include <cstddef>

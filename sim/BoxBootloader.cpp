@@ -1,7 +1,7 @@
 #include "BoxBootloader.h"
 
 #include "BoxCodes.h"
-#include "protocol/WordCode.h"
+#include "base/WordCode.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "DmxFixture.h"
 
 #include "AvrParts.h"
-#include "protocol/WordCode.h"
+#include "base/WordCode.h"
 
 #include <algorithm>
 

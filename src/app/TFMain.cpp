@@ -1,7 +1,7 @@
 #include "app/TFMain.h"
 
+#include "base/FileRead.h"
 #include "config/SettingsFile.h"
-#include "formats/FileText.h"
 #include "formats/RWFiles.h"
 #include "port/ComRt.h"
 #include "protocol/LinkSession.h"

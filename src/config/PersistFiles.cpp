@@ -1,8 +1,8 @@
 #include "config/PersistFiles.h"
 
+#include "base/FileRead.h"
+#include "config/FileFormat.h"
 #include "config/ProzFileAss.h"
-#include "formats/FileText.h"
-#include "formats/RWFiles.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "config/ProzFileAss.h"
 
-#include "formats/FileText.h"
+#include "base/FileRead.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "config/SettingsFile.h"
 
-#include "config/ReplaceFile.h"
-#include "formats/FileText.h"
+#include "base/FileRead.h"
+#include "base/ReplaceFile.h"
 
 #include <charconv>
 #include <system_error>

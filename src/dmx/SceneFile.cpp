@@ -1,6 +1,6 @@
 #include "dmx/SceneFile.h"
 
-#include "formats/FileText.h"
+#include "base/FileRead.h"
 
 #include <fstream>
 #include <system_error>

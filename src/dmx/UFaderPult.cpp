@@ -1,6 +1,6 @@
 #include "dmx/UFaderPult.h"
 
-#include "config/ReplaceFile.h"
+#include "base/ReplaceFile.h"
 
 #include <algorithm>
 #include <cmath>

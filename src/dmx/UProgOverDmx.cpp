@@ -1,10 +1,10 @@
 #include "dmx/UProgOverDmx.h"
 
+#include "base/WordCode.h"
 #include "config/Catalogue.h"
 #include "config/LangText.h"
 #include "config/SettingsFile.h"
 #include "formats/RWFiles.h"
-#include "protocol/WordCode.h"
 
 #include <cstdint>
 

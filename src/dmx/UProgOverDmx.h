@@ -4,11 +4,11 @@
 // by page, throttled only by the fill level of the box's tunnel buffer. Nothing on the line
 // answers, so the run cannot tell whether a fixture took the image.
 
+#include "base/Progress.h"
 #include "config/CoTypVar.h"
 #include "image/MemRout.h"
 #include "port/ComRt.h"
 #include "protocol/LinkSession.h"
-#include "protocol/Progress.h"
 
 #include <cstdint>
 #include <string>

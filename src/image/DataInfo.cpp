@@ -1,5 +1,5 @@
 // The firmware descriptor block ("Signatur") and the two version markers.
-#include "config/CodePage.h"
+#include "base/CodePage.h"
 #include "image/MemRout.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "patcher/BootData.h"
 
-#include "config/CodePage.h"
+#include "base/CodePage.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "port/ComNames.h"
 
-#include "formats/FileText.h"
+#include "base/FileRead.h"
 
 #include <algorithm>
 #include <cctype>

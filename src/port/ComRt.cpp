@@ -1,7 +1,7 @@
 #include "port/ComRt.h"
 
+#include "base/WordCode.h"
 #include "config/CoTypVar.h"
-#include "protocol/WordCode.h"
 
 #include <algorithm>
 #include <cstdio>

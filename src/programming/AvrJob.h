@@ -2,12 +2,12 @@
 // What the programming, verify and read-back routines work on, and how a run reports to
 // the window that shows it.
 
+#include "base/Progress.h"
 #include "config/CoTypVar.h"
 #include "config/ProgramFolder.h"
 #include "image/MemRout.h"
 #include "port/ComRt.h"
 #include "protocol/LinkSession.h"
-#include "protocol/Progress.h"
 
 #include <string>
 

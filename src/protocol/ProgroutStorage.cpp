@@ -1,5 +1,5 @@
 // Storage flash and box RAM commands.
-#include "config/CodePage.h"
+#include "base/CodePage.h"
 #include "protocol/Progrout.h"
 
 #include <algorithm>

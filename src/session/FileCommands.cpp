@@ -1,7 +1,7 @@
 #include "session/FileCommands.h"
 
+#include "base/FileRead.h"
 #include "config/PersistFiles.h"
-#include "formats/FileText.h"
 #include "formats/RWFiles.h"
 #include "programming/AvrJob.h"
 

@@ -2,10 +2,10 @@
 // Filling and erasing the box's storage slots. The window around it shows the progress and
 // offers Cancel through the Progress interface; these routines only talk to the box.
 
+#include "base/Progress.h"
 #include "config/CoTypVar.h"
 #include "image/MemRout.h"
 #include "protocol/LinkSession.h"
-#include "protocol/Progress.h"
 
 #include <cstdint>
 #include <string>

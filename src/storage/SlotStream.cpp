@@ -1,7 +1,7 @@
 #include "storage/SlotStream.h"
 
+#include "base/CodePage.h"
 #include "config/Catalogue.h"
-#include "config/CodePage.h"
 
 namespace vortan {
 

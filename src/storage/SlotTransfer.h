@@ -3,11 +3,11 @@
 // size check, the reload of the file, the write with its progress window, the slot list read
 // again and the messages. It reports through a small view, so it runs without windows.
 
+#include "base/Progress.h"
 #include "config/CoTypVar.h"
 #include "config/ProgramFolder.h"
 #include "image/MemRout.h"
 #include "protocol/LinkSession.h"
-#include "protocol/Progress.h"
 
 #include <cstdint>
 #include <string>

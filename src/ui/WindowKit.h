@@ -3,7 +3,7 @@
 // their objectName, the colours of a status line, one progress adapter for a bar and its
 // status line, and the dialog that runs a conversation with the box.
 
-#include "protocol/Progress.h"
+#include "base/Progress.h"
 
 #include <QDialog>
 #include <QString>

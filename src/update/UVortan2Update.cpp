@@ -1,8 +1,8 @@
 #include "update/UVortan2Update.h"
 
+#include "base/WordCode.h"
 #include "config/CoTypVar.h"
 #include "protocol/Progrout.h"
-#include "protocol/WordCode.h"
 
 namespace vortan {
 namespace {

@@ -3,9 +3,9 @@
 // application memory, write the memory image page by page, start the new application.
 // Runs on a link that the caller has opened; reports steps and progress through Progress.
 
+#include "base/Progress.h"
 #include "image/MemRout.h"
 #include "protocol/LinkSession.h"
-#include "protocol/Progress.h"
 
 #include <cstdint>
 #include <string>

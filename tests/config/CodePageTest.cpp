@@ -1,5 +1,5 @@
 // Box and image texts: Windows-1252 bytes one way, UTF-8 the other.
-#include "config/CodePage.h"
+#include "base/CodePage.h"
 
 #include <gtest/gtest.h>
 #include <string>

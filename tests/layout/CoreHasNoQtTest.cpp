@@ -51,7 +51,7 @@ bool IsSource(const fs::path& P) {
     return Ext == ".h" || Ext == ".hpp" || Ext == ".cpp";
 }
 
-// "file:line" of every include under src/ whose name Bad picks, in the files that Select picks.
+// "file:line" of every include under src/ that Bad(file, name) picks, in the files that Select picks.
 template <typename B, typename F> std::vector<std::string> Includes(B Bad, F Select, int& Checked) {
     const fs::path Src = fs::path(VORTAN_SOURCE_DIR) / "src";
     std::vector<std::string> Found;
@@ -63,7 +63,7 @@ template <typename B, typename F> std::vector<std::string> Includes(B Bad, F Sel
         std::ifstream In(Entry.path());
         std::string Line;
         for (int N = 1; std::getline(In, Line); ++N)
-            if (Bad(IncludedName(Line))) Found.push_back(Relative + ":" + std::to_string(N));
+            if (Bad(Relative, IncludedName(Line))) Found.push_back(Relative + ":" + std::to_string(N));
     }
     return Found;
 }
@@ -80,8 +80,8 @@ bool IsFeatureWindowHeader(std::string_view Name) {
 
 TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
     int Checked = 0;
-    const auto Found = Includes(
-        IsQtHeader, [](const std::string& P) { return !MayUseQt(P); }, Checked);
+    const auto Found = Includes([](const std::string&, std::string_view Name) { return IsQtHeader(Name); },
+                                [](const std::string& P) { return !MayUseQt(P); }, Checked);
     EXPECT_GT(Checked, 0);
     EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
 }
@@ -89,8 +89,9 @@ TEST(CoreLayout, CoreSourcesIncludeNoQtHeader) {
 // The windows sit below the application: they reach the main window only through the Shell.
 TEST(CoreLayout, NoWindowIncludesTheApplication) {
     int Checked = 0;
-    const auto Found = Includes(
-        IsAppHeader, [](const std::string& P) { return P.find("/ui/") != std::string::npos; }, Checked);
+    const auto Found =
+        Includes([](const std::string&, std::string_view Name) { return IsAppHeader(Name); },
+                 [](const std::string& P) { return P.find("/ui/") != std::string::npos; }, Checked);
     EXPECT_GT(Checked, 0);
     EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
 }
@@ -99,10 +100,73 @@ TEST(CoreLayout, NoWindowIncludesTheApplication) {
 TEST(CoreLayout, OnlyTheCompositionRootKnowsTheFeatureWindows) {
     int Checked = 0;
     const auto Found = Includes(
-        IsFeatureWindowHeader,
+        [](const std::string&, std::string_view Name) { return IsFeatureWindowHeader(Name); },
         [](const std::string& P) { return P.rfind("app/", 0) == 0 && P != "app/AppWindows.cpp"; }, Checked);
     EXPECT_GT(Checked, 0);
     EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
+}
+
+// The rooms of src/ floor by floor, lowest first. A file includes its own room and rooms of
+// lower floors only, so every arrow points down and no two rooms of one floor know each other.
+const std::vector<std::vector<std::string_view>> FLOORS = {
+    {"base"},
+    {"image", "config"},
+    {"formats", "port"},
+    {"protocol", "port/backends"},
+    {"programming", "storage", "viewer", "dmx", "update", "patcher", "help"},
+    {"session"},
+    {"cli", "ui"},
+    {"programming/ui", "storage/ui", "viewer/ui", "dmx/ui", "update/ui", "patcher/ui", "help/ui"},
+    {"app"},
+};
+
+// The room of a path below src/: its folder, with a ui/ or backends/ subfolder as a room of its own.
+std::string_view Room(std::string_view Path) {
+    const auto First = Path.find('/');
+    if (First == std::string_view::npos) return {};
+    const auto Second = Path.find('/', First + 1);
+    if (Second != std::string_view::npos) {
+        const std::string_view Sub = Path.substr(First + 1, Second - First - 1);
+        if (Sub == "ui" || Sub == "backends") return Path.substr(0, Second);
+    }
+    return Path.substr(0, First);
+}
+
+// The floor of a room, -1 for a room on no floor.
+int Floor(std::string_view R) {
+    for (std::size_t F = 0; F < FLOORS.size(); ++F)
+        for (std::string_view Known : FLOORS[F])
+            if (Known == R) return static_cast<int>(F);
+    return -1;
+}
+
+// An include that leaves the file's room for a room on the same floor or above. A file in a room
+// that no floor holds counts too, so a new folder gets its floor; a header outside the program's
+// rooms (<sys/stat.h>, <gtest/gtest.h>) does not.
+bool RunsUpOrAcross(const std::string& File, std::string_view Name) {
+    const std::string_view From = Room(File), To = Room(Name);
+    if (Floor(From) < 0) return true;
+    if (From == To || Floor(To) < 0) return false;
+    return Floor(To) >= Floor(From);
+}
+
+TEST(CoreLayout, EveryIncludePointsToALowerFloor) {
+    int Checked = 0;
+    const auto Found = Includes(
+        RunsUpOrAcross, [](const std::string&) { return true; }, Checked);
+    EXPECT_GT(Checked, 0);
+    EXPECT_TRUE(Found.empty()) << ::testing::PrintToString(Found);
+}
+
+TEST(CoreLayout, TheFloorCheckTellsDownFromUpAndAcross) {
+    EXPECT_FALSE(RunsUpOrAcross("formats/IntelHexReader.cpp", "base/FileRead.h"));
+    EXPECT_FALSE(RunsUpOrAcross("storage/ui/TFFlashSave.cpp", "storage/FlSave.h"));
+    EXPECT_FALSE(RunsUpOrAcross("port/backends/PortStack.h", "port/ComRt.h"));
+    EXPECT_TRUE(RunsUpOrAcross("port/ComRt.cpp", "protocol/Progrout.h"));
+    EXPECT_TRUE(RunsUpOrAcross("storage/SlotList.cpp", "dmx/UFaderPult.h"));
+    EXPECT_TRUE(RunsUpOrAcross("newroom/Thing.cpp", "base/CodePage.h"));
+    EXPECT_TRUE(RunsUpOrAcross("config/PersistFiles.cpp", "formats/RWFiles.h"));
+    EXPECT_FALSE(RunsUpOrAcross("formats/FileText.cpp", "sys/mman.h"));
 }
 
 TEST(CoreLayout, TheIncludeChecksTellTheApplicationAndFeatureWindowsApart) {

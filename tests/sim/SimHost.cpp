@@ -1,6 +1,6 @@
 #include "SimHost.h"
 
-#include "protocol/WordCode.h"
+#include "base/WordCode.h"
 
 namespace vortan::sim {
 

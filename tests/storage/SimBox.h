@@ -2,11 +2,11 @@
 // The simulated box on a link held by a session with the command set on top, on a fake clock, and a
 // progress recorder standing in for the window.
 
+#include "base/Progress.h"
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
 #include "protocol/LinkSession.h"
-#include "protocol/Progress.h"
 #include "sim/SimLink.h"
 
 #include <functional>

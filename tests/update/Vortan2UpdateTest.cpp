@@ -1,8 +1,8 @@
 // The box firmware update against a scripted bootloader (exact bytes, every failure) and
 // against the simulated box (the firmware really replaced).
+#include "base/WordCode.h"
 #include "port/FakeFtdiDriver.h"
 #include "protocol/Progrout.h"
-#include "protocol/WordCode.h"
 #include "sim/SimLink.h"
 #include "support/BoxLink.h"
 #include "update/UVortan2Update.h"

@@ -2,7 +2,7 @@
 // The small progress window of the box firmware update: the current step and the pages
 // written. Modal while it shows, so nothing else in the application reacts during the update.
 
-#include "protocol/Progress.h"
+#include "base/Progress.h"
 #include "session/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowKit.h"

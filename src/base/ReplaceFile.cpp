@@ -1,4 +1,4 @@
-#include "config/ReplaceFile.h"
+#include "base/ReplaceFile.h"
 
 #include <cstdio>
 #include <memory>
