@@ -207,7 +207,8 @@ std::string BoxUsage() {
     for (const CommandShape& S : Commands())
         Out += std::string("  ") + S.Synopsis + "\n";
     Out += "F is a format number 0-8 or one of: bin, hexdump, ihex, ihex-ext, tek, tek-ext, s1, s2, s3.\n"
-           "Exit status: 0 done, 1 failed, 2 usage, 3 no port or no box on it.\n"
+           "Exit status: 0 done, 1 failed, 2 usage, 3 no port or no box on it, 4 sent but not confirmable\n"
+           "(fixture-update: the DMX line never answers).\n"
            "vortan-cli COMMAND --help describes one command.\n";
     return Out;
 }

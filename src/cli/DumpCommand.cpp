@@ -1,5 +1,6 @@
 // dump: the viewer's dumps of target flash, box RAM and a storage sector as text.
 #include "cli/BoxCommands.h"
+#include "config/Catalogue.h"
 #include "viewer/ShRom.h"
 
 namespace vortan::cli {
@@ -17,7 +18,7 @@ Outcome RunDump(CommandRun& R) {
     auto Adr = static_cast<int32_t>(Value);
     LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
     if (auto No = Ses.Reach(Link)) return *No;
-    const BoxDump D = Area == "flash" ? ShowRom(Link, Adr)
+    const BoxDump D = Area == "flash" ? ShowRom(Link, Adr, GetProzSizeInByte(Ses.S.ProzTyp))
                       : Sector        ? ShowFlash(Link, Adr)
                                       : ShowRam(Link, Adr);
     if (Area == "flash") Ses.Prog.ReleaseReset();
@@ -26,7 +27,8 @@ Outcome RunDump(CommandRun& R) {
         Text += Line + "\n";
     // A JSON run carries the dump in its one object; otherwise it is the command's output.
     if (!R.A.G.Json) R.Out << Text;
-    if (!D.Error.empty()) return {EXIT_FAILED, R.A.G.Json ? Text + D.Error : D.Error, 0, 0};
+    const std::string Error = ShRomLKorr(Ses.S.Language, D.Error);
+    if (!D.Error.empty()) return {EXIT_FAILED, R.A.G.Json ? Text + Error : Error, 0, 0};
     return {EXIT_DONE, R.A.G.Json ? Text : std::string(), 0, 0};
 }
 

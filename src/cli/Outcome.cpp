@@ -14,6 +14,8 @@ const char* OutcomeName(int Exit) {
         return "usage";
     case EXIT_NO_BOX:
         return "no-box";
+    case EXIT_SENT:
+        return "sent";
     default:
         return "failed";
     }
@@ -51,7 +53,7 @@ void Report(const Outcome& O, bool Json, std::ostream& Out, std::ostream& Err) {
         return;
     }
     if (O.Message.empty()) return;
-    (O.Exit == EXIT_DONE ? Out : Err) << O.Message << '\n';
+    (O.Exit == EXIT_DONE || O.Exit == EXIT_SENT ? Out : Err) << O.Message << '\n';
 }
 
 } // namespace vortan::cli

@@ -71,9 +71,7 @@ Outcome RunBoxUpdate(CommandRun& R) {
     if (!View.LoadError.empty()) return Failed(View.LoadError);
     if (U.Code > 0) return Failed(UpdateResultText(U.Code, Lang));
     if (U.End == UpdateEnd::AppRefused) return Failed(Ses.T("VORTAN konnte nicht gestartet werden !!!"));
-    // The new firmware's own handshake is the evidence.
-    Link.Reopen();
-    if (!Link.IdentifyBox()) return Failed(Ses.T("Keine Verbindung zum Programmer --> COM-Port pruefen"));
+    if (U.End == UpdateEnd::AppSilent) return Failed(UpdateSilentText(Lang));
     return {EXIT_DONE, "Update OK ! Firmware: " + std::to_string(Ses.S.PgVers), Ses.Mem.MemStopAdr + 1,
             SecondsSince(Start)};
 }
@@ -96,8 +94,9 @@ Outcome RunFixtureUpdate(CommandRun& R) {
     // The run loads the file itself, and sends the stop pattern on every path.
     const DmxRunEnd End = UProgOverDmx(Link, Ses.Mem, S).Run(R.A.Flag("--same-version"), P);
     V.EndBar();
+    // The fixtures never answer: all that can be said is that the image went out.
     if (End == DmxRunEnd::Finished)
-        return {EXIT_DONE, V.LastStatus, Ses.Mem.MemStopAdr + 1, SecondsSince(Start)};
+        return {EXIT_SENT, V.LastStatus, Ses.Mem.MemStopAdr + 1, SecondsSince(Start)};
     return {EXIT_FAILED, V.FirstError.empty() ? V.LastStatus : V.FirstError, 0, SecondsSince(Start)};
 }
 

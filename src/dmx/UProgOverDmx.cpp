@@ -25,11 +25,14 @@ constexpr TextPair MESSAGES[] = {
      "The VORTAN reports no prog. buffer level --> programming stopped !"},
     {"VORTAN antwortet nicht mehr --> Start der Main-CPU nicht bestätigt !",
      "The VORTAN no longer answers --> start of the main CPU not confirmed !"},
+    {"Daten gesendet --> die Geräte bestätigen den Empfang nicht",
+     "Data sent --> the fixtures do not confirm receipt"},
 };
 
 constexpr const char* STUCK_TEXT = "Prog.Buffer im VORTAN leert sich nicht --> Programmierung abgebrochen !";
 constexpr const char* SILENT_TEXT = "VORTAN meldet keinen Prog.Buffer-Stand --> Programmierung abgebrochen !";
 constexpr const char* GONE_TEXT = "VORTAN antwortet nicht mehr --> Start der Main-CPU nicht bestätigt !";
+constexpr const char* SENT_TEXT = "Daten gesendet --> die Geräte bestätigen den Empfang nicht";
 
 // Levels in percent: above this the stream pauses, below the other a page may be programmed.
 constexpr int32_t LEVEL_PAUSE = 30;
@@ -138,6 +141,9 @@ DmxRunEnd UProgOverDmx::Run(bool SameVersion, DmxProgress& P) {
         P.Status(T(GONE_TEXT), true);
         End = DmxRunEnd::BoxSilent;
     }
+    // A fixture of another device type, or one that already runs this version, takes nothing,
+    // and no fixture could say so: the last word is what is known.
+    if (End == DmxRunEnd::Finished) P.Status(T(SENT_TEXT), false);
     return End;
 }
 

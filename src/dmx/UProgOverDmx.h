@@ -25,6 +25,8 @@ class DmxProgress : public Progress {
     virtual void ImageLoaded() = 0;
 };
 
+// Finished: every page and the start went out and the box was still there; whether a fixture
+// took the image nobody on the line can tell.
 enum class DmxRunEnd { NotReady, LoadFailed, BufferStuck, BoxSilent, Cancelled, Finished };
 
 // The window's message translation: German in, the text of Language out ("Text missing" for

@@ -4,6 +4,8 @@
 #include "config/Catalogue.h"
 #include "programming/ProgTexts.h"
 
+#include <vector>
+
 namespace vortan {
 namespace {
 
@@ -41,6 +43,16 @@ bool Landed(AvrJob& J, int32_t From, int32_t To) {
     return true;
 }
 
+// At the end of an attempt: a later command byte changed on its way may have become a chip
+// erase, which the box confirms like the page write it replaced. The first bytes written,
+// read again from a freshly sent address, show it.
+bool StillThere(AvrJob& J, int32_t From, int32_t To) {
+    std::vector<uint8_t> Run;
+    for (int32_t A = From; A < To; ++A)
+        Run.push_back(static_cast<uint8_t>(J.Mem.ByteAt(A)));
+    return J.Prog.AvrRunConfirmed(From, Run);
+}
+
 bool AllBlank(const AvrJob& J, int32_t From, int32_t To) {
     for (int32_t A = From; A < To; ++A)
         if (J.Mem.ByteAt(A) != 0xFF) return false;
@@ -53,6 +65,8 @@ Written WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
     const int32_t PageMask = GetProzPageByte(J.S.ProzTyp) - 1;
     bool Flg = J.Prog.InitProgMode() && (!Erase || J.Prog.EraseAvr());
     bool Checked = false;
+    int32_t CheckedFrom = 0;
+    int32_t CheckedTo = 0;
     int32_t Adr = 0;
     int32_t PageStart = 0;
     bool PageDone = true;
@@ -63,6 +77,8 @@ Written WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
         PageDone = true;
         if (Flg && !Checked && !AllBlank(J, PageStart, Adr)) {
             Checked = true;
+            CheckedFrom = PageStart;
+            CheckedTo = Adr;
             if (!Landed(J, PageStart, Adr)) return false;
         }
         PageStart = Adr;
@@ -80,6 +96,7 @@ Written WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
         if ((Adr & PageMask) == 0 && Flg && !WritePage()) return Written::Misplaced;
     }
     if (!PageDone && Flg && !WritePage()) return Written::Misplaced;
+    if (Flg && Checked && !StillThere(J, CheckedFrom, CheckedTo)) return Written::Misplaced;
     return Flg ? Written::Done : Written::Failed;
 }
 
@@ -87,6 +104,7 @@ Written WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
 Written WriteBytes(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
     bool Flg = J.Prog.InitProgMode() && (!Erase || J.Prog.EraseAvr());
     bool Checked = false;
+    int32_t CheckedAt = 0;
     for (int32_t I = 0; I <= StpAdr && Flg; ++I) {
         if ((I & 3) == 0) Flg = Step(V, I);
         if (!Flg) break;
@@ -95,9 +113,11 @@ Written WriteBytes(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
         Flg = J.Prog.ProgAvrByte(I, D) == D;
         if (Flg && !Checked && D != 0xFF) {
             Checked = true;
+            CheckedAt = I;
             if (!Landed(J, I, I + 1)) return Written::Misplaced;
         }
     }
+    if (Flg && Checked && !StillThere(J, CheckedAt, CheckedAt + 1)) return Written::Misplaced;
     return Flg ? Written::Done : Written::Failed;
 }
 

@@ -23,8 +23,8 @@ struct ProgChoices {
 // Each returns true when the image was written without error. A failed attempt is repeated
 // once from address 0 on a reopened link, unless the user cancelled; Erased: the run erased the
 // chip before the write, and the second attempt erases it again. The first bytes that change
-// the flash are read back: found elsewhere, the write failed, and only an erased chip gets a
-// second attempt.
+// the flash are read back, once when written and again at the end of the attempt: found
+// elsewhere or gone, the write failed, and only an erased chip gets a second attempt.
 bool ProgAtMega(AvrJob& J, ProgView& V, bool Erased);
 // The ATtiny parts program exactly like the ATmega parts.
 inline bool ProgTiny(AvrJob& J, ProgView& V, bool Erased) {

@@ -26,6 +26,8 @@ constexpr TextPair PROG_TEXTS[] = {
     {"Keine Antwort bei Adresse", "No answer at address"},
     {"Adresse im AVR nicht bestätigt", "Address in the AVR not confirmed"},
     {"--> Einlesen abgebrochen !!!", "--> read stopped !!!"},
+    {"Alle Bytes 00 --> Prozessor gesperrt ? (Lock-Bits ?!?!)",
+     "All bytes 00 --> processor locked ? (Lock-Bits ?!?!)"},
 };
 
 } // namespace

@@ -32,12 +32,18 @@ int32_t ReadAvr(AvrJob& J, Progress& P) {
         J.Mem.ClearMem();
         return READ_MOVED;
     }
+    // A locked target answers 00 for every byte: that is no image of its flash.
+    if (std::all_of(J.Mem.Data(), J.Mem.Data() + N, [](uint8_t B) { return B == 0; })) {
+        J.Mem.ClearMem();
+        return READ_LOCKED;
+    }
     P.Position(100);
     return READ_COMPLETE;
 }
 
 std::string ReadAvrFailure(int32_t End, int32_t Language) {
     if (End == READ_NO_TARGET) return ProgLKorr(Language, "Keine Verbindung um AVR-Prozessor");
+    if (End == READ_LOCKED) return ProgLKorr(Language, ALL_ZERO_TEXT);
     std::string Why = ProgLKorr(Language, "Adresse im AVR nicht bestätigt");
     if (End != READ_MOVED) {
         char Adr[16];

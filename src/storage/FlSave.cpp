@@ -26,6 +26,9 @@ constexpr TextPair TEXTS[] = {
     {"ist jetzt leer", "is now empty"},
     {"konnte nicht geloescht werden", "could not be erased"},
     {"Nach dem Loeschen nicht leer: Pos.", "Not empty after erasing: memory"},
+    {"Pos.", "memory"},
+    {"veraendert", "changed"},
+    {"Liste der Pos. nicht lesbar", "memory list not readable"},
 };
 
 constexpr int32_t BAR_TOP = 256;
@@ -108,16 +111,47 @@ bool EraseVortan2Flash(LinkSession& L, int32_t FlNr) {
     return L.Prog.ResetFlashProg() && Erased;
 }
 
+namespace {
+
+bool ReadSlotHead(LinkSession& L, int32_t Sct, std::array<uint8_t, SLOT_IMAGE_OFFSET>& Head) {
+    if (!L.Prog.ResetFlashProg()) return false;
+    L.Prog.SendFlashSect(Sct);
+    TDatAry G{};
+    for (std::size_t At = 0; At < Head.size(); At += 8) {
+        if (!L.Prog.ReadByteFromFlash(G)) return false;
+        for (std::size_t I = 0; I < 8; ++I)
+            Head[At + I] = static_cast<uint8_t>(G[I]);
+    }
+    return true;
+}
+
 // The sector number goes out without an echo: a changed byte erases another slot, and the box
 // confirms that erase too. The slot's header read back as erased flash is the evidence.
 bool SlotHeaderErased(LinkSession& L, int32_t FlNr) {
-    if (!L.Prog.ResetFlashProg()) return false;
-    L.Prog.SendFlashSect(FlNr - 1);
-    TDatAry G{};
-    for (int32_t Group = 0; Group < SLOT_IMAGE_OFFSET / 8; ++Group) {
-        if (!L.Prog.ReadByteFromFlash(G)) return false;
-        if (std::any_of(G.begin(), G.begin() + 8, [](int32_t B) { return B != 0xFF; })) return false;
+    std::array<uint8_t, SLOT_IMAGE_OFFSET> Head{};
+    return ReadSlotHead(L, FlNr - 1, Head) &&
+           std::all_of(Head.begin(), Head.end(), [](uint8_t B) { return B == 0xFF; });
+}
+
+// The slots other than FlNr whose header differs from Before, as "4, 10"; a header that differs
+// is read once more, so a byte changed on the way of the read alone does not name a slot.
+bool ChangedSlots(LinkSession& L, const SlotHeads& Before, int32_t FlNr, std::string& Names) {
+    for (int32_t Sct = 0; Sct < SLOT_COUNT; ++Sct) {
+        if (Sct == FlNr - 1) continue;
+        const auto& Was = Before[static_cast<std::size_t>(Sct)];
+        std::array<uint8_t, SLOT_IMAGE_OFFSET> Now{};
+        if (ReadSlotHead(L, Sct, Now) && Now == Was) continue;
+        if (!ReadSlotHead(L, Sct, Now)) return false;
+        if (Now != Was) Names += (Names.empty() ? "" : ", ") + std::to_string(Sct + 1);
     }
+    return true;
+}
+
+} // namespace
+
+bool ReadSlotHeads(LinkSession& L, SlotHeads& Heads) {
+    for (int32_t Sct = 0; Sct < SLOT_COUNT; ++Sct)
+        if (!ReadSlotHead(L, Sct, Heads[static_cast<std::size_t>(Sct)])) return false;
     return true;
 }
 
@@ -125,6 +159,27 @@ std::string ClearFailedSlot(LinkSession& L, int32_t FlNr, int32_t Language) {
     const bool Emptied = EraseVortan2Flash(L, FlNr);
     return FlSaveLKorr(Language, "Fehler bei Datenuebertragung --> Pos.") + " " + std::to_string(FlNr) + " " +
            FlSaveLKorr(Language, Emptied ? "ist jetzt leer" : "konnte nicht geloescht werden");
+}
+
+bool StoreSlot(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
+               int32_t& PB, std::string& Failure) {
+    const auto T = [&Set](const char* German) { return FlSaveLKorr(Set.Language, German); };
+    SlotHeads Before{};
+    if (!ReadSlotHeads(L, Before)) {
+        Failure = T("Fehler bei Datenuebertragung") + " --> " + T("Liste der Pos. nicht lesbar");
+        return false;
+    }
+    const bool Ok = SendVortan(L, Mem, Set, FlNr, P, PB);
+    // The write erased the slot first and may have left a header that reads as an image.
+    if (!Ok) Failure = ClearFailedSlot(L, FlNr, Set.Language);
+    std::string Changed;
+    const bool Read = ChangedSlots(L, Before, FlNr, Changed);
+    const std::string Other = !Read             ? T("Liste der Pos. nicht lesbar")
+                              : Changed.empty() ? std::string()
+                                                : T("Pos.") + " " + Changed + " " + T("veraendert");
+    if (Other.empty()) return Ok;
+    Failure = Ok ? T("Fehler bei Datenuebertragung") + " --> " + Other : Failure + ", " + Other;
+    return false;
 }
 
 int32_t EraseAllSlots(LinkSession& L, Progress& P, int32_t Language) {

@@ -6,7 +6,9 @@
 #include "config/CoTypVar.h"
 #include "image/MemRout.h"
 #include "protocol/LinkSession.h"
+#include "storage/SlotStream.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +33,20 @@ bool EraseVortan2Flash(LinkSession& L, int32_t FlNr);
 // that the slot list and the box's key take for an image, so it is erased again. Returns the
 // transfer's error message, which says whether the slot is now empty.
 std::string ClearFailedSlot(LinkSession& L, int32_t FlNr, int32_t Language);
+
+// The first bytes of every sector as the box reads them back: header and title.
+using SlotHeads = std::array<std::array<uint8_t, SLOT_IMAGE_OFFSET>, SLOT_COUNT>;
+
+// False when a read group did not arrive or its checksum was wrong.
+bool ReadSlotHeads(LinkSession& L, SlotHeads& Heads);
+
+// The whole write of slot FlNr: SendVortan, the slot erased again when that fails, and the
+// proof that no other slot changed. A sector byte changed on its way erases or writes another
+// slot, and the box confirms that too; only the headers read before and after show it. The
+// headers are read before anything is erased: unreadable, nothing is written. False with the
+// message in Failure when the slot did not pass the box's check or another slot changed.
+bool StoreSlot(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
+               int32_t& PB, std::string& Failure);
 
 // All 16 slots, with progress; a cancel spares the slots not yet erased. Stops at the first
 // slot whose erase the box does not confirm, names it as an error, and returns its number.

@@ -8,8 +8,8 @@
 namespace vortan {
 namespace {
 
-// The write with its window; false when the box's check did not pass. A write that began and
-// failed leaves in Failure the message that says what became of the slot.
+// The write with its window; false when the box's check did not pass or another slot changed.
+// A write that began and failed leaves in Failure the message that says what became of the slots.
 bool SendDataInFlash(LinkSession& Link, const SlotJob& J, int32_t FlNr, SlotTransferView& V,
                      std::string& Failure) {
     if (J.Mem.MemStopAdr <= 5) {
@@ -18,11 +18,8 @@ bool SendDataInFlash(LinkSession& Link, const SlotJob& J, int32_t FlNr, SlotTran
     }
     int32_t PB = 1;
     V.ShowWindow("Daten in Programmer übertragen", "---");
-    const bool Began = J.S.ProgrTyp == VORTAN_ID;
-    const bool Ok = Began && SendVortan(Link, J.Mem, J.S, FlNr, V.Window(), PB);
+    const bool Ok = J.S.ProgrTyp == VORTAN_ID && StoreSlot(Link, J.Mem, J.S, FlNr, V.Window(), PB, Failure);
     V.HideWindow();
-    // The write erased the slot first and may have left a header that reads as an image.
-    if (Began && !Ok) Failure = ClearFailedSlot(Link, FlNr, J.S.Language);
     return Ok;
 }
 

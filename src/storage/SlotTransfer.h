@@ -47,7 +47,8 @@ bool SlotFits(const SlotJob& J, SlotTransferView& V);
 // After the box answered on Link: reloads the file, refuses a box in its bootloader and an image
 // too large for the storage the box has just reported, writes the image into slot FlNr (1..16)
 // and reads the slot list again. True when the box's check passed. A write that fails or is
-// cancelled erases the slot again, and the message says whether it is now empty.
+// cancelled erases the slot again, and the message says whether it is now empty. Another slot
+// that changed on the way fails the transfer, and the message names it.
 bool DatenInFlashSenden(LinkSession& Link, const SlotJob& J, int32_t FlNr, SlotTransferView& V);
 
 } // namespace vortan

@@ -17,6 +17,12 @@ BoxUpdateResult RunBoxUpdate(LinkSession& Link, MemImage& Mem, Settings& S, BoxU
     }
     Link.Reopen();
     R.End = Upd.FinishUpdate(R.Code);
+    // 246 not refused is no proof: half-written firmware starts and falls silent. The new
+    // firmware's own handshake, with its version, is.
+    if (R.Code == UPDATE_OK && R.End == UpdateEnd::AppStarted) {
+        Link.Reopen();
+        if (!Link.IdentifyBox() || S.ProgrTyp != VORTAN_ID) R.End = UpdateEnd::AppSilent;
+    }
     return R;
 }
 

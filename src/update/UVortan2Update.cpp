@@ -28,6 +28,9 @@ std::string UpdateResultText(int32_t Code, int32_t Language) {
     case UPDATE_NO_PAGE_SIZE:
         return En ? "The boot loader reports no page size --> VORTAN not changed"
                   : "Bootloader meldet keine Seitengroesse --> VORTAN nicht veraendert";
+    case UPDATE_NO_FIRMWARE:
+        return En ? "The file holds no firmware for the VORTAN --> VORTAN not changed"
+                  : "Datei enthaelt keine Firmware fuer den VORTAN --> VORTAN nicht veraendert";
     default:
         return {};
     }
@@ -37,6 +40,11 @@ std::string UpdateIncompleteText(int32_t Language) {
     return Language == ENGLISH
                ? "Update incomplete: the VORTAN stays in its boot loader – run the update again"
                : "Update unvollständig: der VORTAN bleibt im Bootloader – Update wiederholen";
+}
+
+std::string UpdateSilentText(int32_t Language) {
+    return Language == ENGLISH ? "The new firmware does not answer --> run the update again"
+                               : "Die neue Firmware antwortet nicht --> Update wiederholen";
 }
 
 void Vortan2Update::Step(const char* German, const char* English) {
@@ -115,6 +123,9 @@ UpdateEnd Vortan2Update::FinishUpdate(int32_t Code) {
 }
 
 int32_t Vortan2Update::ProgVortan2() {
+    // A file without firmware would still cost the box its old one: the erase comes first.
+    const bool NoData = Mem.MemStartAdr > Mem.MemStopAdr;
+    if (NoData || Mem.MemStopAdr >= BOX_APP_SIZE) return UPDATE_NO_FIRMWARE;
     Step("  ", "  ");
     Com.DelayMs(100);
     Step("Verbindung mit VORTAN aufbauen", "Connect Vortan");

@@ -19,6 +19,8 @@ inline constexpr int32_t UPDATE_ERASE_FAILED = 2;
 inline constexpr int32_t UPDATE_PROG_FAILED = 3;
 // The bootloader named no page size; nothing was erased or written.
 inline constexpr int32_t UPDATE_NO_PAGE_SIZE = 4;
+// The image holds no byte, or bytes outside the box's application area; nothing was erased.
+inline constexpr int32_t UPDATE_NO_FIRMWARE = 5;
 // No update ran (no file chosen, or it did not load).
 inline constexpr int32_t UPDATE_NOT_RUN = -1;
 
@@ -27,7 +29,11 @@ enum class UpdateEnd {
     AppStarted,        // 246 sent and not refused
     AppRefused,        // 246 answered with 21
     StaysInBootloader, // erasing had begun and the update did not complete: no 246
+    AppSilent,         // 246 not refused, but the new firmware answers no handshake
 };
+
+// The box's application area: its ATmega128 keeps the bootloader in the top 8 KiB.
+inline constexpr int32_t BOX_APP_SIZE = 120 * 1024;
 
 // Bootloader commands on the box link.
 inline constexpr int32_t BL_QUERY = 241;
@@ -41,6 +47,8 @@ inline constexpr int32_t BL_PROG_PAGE = 248;
 std::string UpdateResultText(int32_t Code, int32_t Language);
 // The message for an update that leaves the box in its bootloader.
 std::string UpdateIncompleteText(int32_t Language);
+// The message for new firmware that was started and does not answer.
+std::string UpdateSilentText(int32_t Language);
 
 class Vortan2Update {
   public:

@@ -1,5 +1,11 @@
 #include "viewer/ShRom.h"
 
+#include "config/CoTypVar.h"
+#include "config/LangText.h"
+#include "image/MemRout.h"
+#include "programming/UReadAvr.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace vortan {
@@ -10,6 +16,28 @@ constexpr int32_t FLASH_DUMP_LINES = 1024;
 constexpr const char* NO_DATA = "Keine Daten erhalten";
 constexpr const char* NOT_CONFIRMED = "Adresse im AVR nicht bestätigt";
 constexpr const char* NO_TARGET = "Keine Verbindung um AVR-Prozessor";
+constexpr const char* NO_BOX = "Keine Verbindung zum VORTAN";
+constexpr const char* OUTSIDE_FLASH = "Adresse liegt ausserhalb des Flash-Speichers des Prozessors";
+constexpr const char* NO_SECTOR = "Diesen Sektor hat der VORTAN nicht (0 bis 15)";
+
+constexpr TextPair TEXTS[] = {
+    {NO_DATA, "No data received"},
+    {NOT_CONFIRMED, "Address in the AVR not confirmed"},
+    {NO_TARGET, "No connection to the AVR processor"},
+    {NO_BOX, "No connection to the VORTAN"},
+    {OUTSIDE_FLASH, "The address lies outside the processor's flash"},
+    {NO_SECTOR, "The VORTAN has no such sector (0 to 15)"},
+    {ALL_ZERO_TEXT, "All bytes 00 --> processor locked ? (Lock-Bits ?!?!)"},
+};
+
+constexpr int32_t ROM_DUMP_BYTES = 256;
+
+BoxDump Refused(const char* Text) {
+    BoxDump D;
+    D.Error = Text;
+    D.Replaced = false;
+    return D;
+}
 
 BoxDump Headed(DumpSource Src) {
     BoxDump D;
@@ -26,7 +54,14 @@ bool Arrived(BoxDump& D, int32_t B) {
 
 } // namespace
 
-BoxDump ShowRom(LinkSession& Link, int32_t Adr) {
+std::string ShRomLKorr(int32_t Language, std::string_view German) {
+    return LKorr(TEXTS, Untranslated::KeepGerman, Language, German);
+}
+
+BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes) {
+    // Past the end the box reads the flash again from 0, under addresses that do not exist.
+    const int32_t End = FlashBytes > 0 ? FlashBytes : MAXRAMMEM + 1;
+    if (Adr < 0 || Adr > End - ROM_DUMP_BYTES) return Refused(OUTSIDE_FLASH);
     BoxDump D = Headed(DumpSource::CpuFlash);
     // A target that did not answer shows what the reads give, and the dump says so.
     const bool Listening = Link.Prog.InitProgMode();
@@ -48,6 +83,8 @@ BoxDump ShowRom(LinkSession& Link, int32_t Adr) {
         // Lines from another place than asked would show wrong bytes under the right addresses.
         D = Headed(DumpSource::CpuFlash);
         D.Error = NOT_CONFIRMED;
+    } else if (std::all_of(Run.begin(), Run.end(), [](uint8_t B) { return B == 0; })) {
+        D.Error = ALL_ZERO_TEXT;
     }
     return D;
 }
@@ -66,12 +103,9 @@ BoxDump ShowRam(LinkSession& Link, int32_t& Adr) {
 }
 
 BoxDump ShowFlash(LinkSession& Link, int32_t Sct) {
-    if (!Link.Prog.ResetFlashProg()) {
-        BoxDump D;
-        D.Error = "Keine Verbindung zum VORTAN";
-        D.Replaced = false;
-        return D;
-    }
+    // The select sends 7 bits, and the box knows nothing of a sector past its last.
+    if (Sct < 0 || Sct >= SLOT_COUNT) return Refused(NO_SECTOR);
+    if (!Link.Prog.ResetFlashProg()) return Refused(NO_BOX);
     BoxDump D = Headed(DumpSource::BoxFlash);
     Link.Prog.SendFlashSect(Sct);
     TDatAry G{};

@@ -5,7 +5,9 @@
 #include "protocol/LinkSession.h"
 #include "viewer/DumpText.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vortan {
 
@@ -19,13 +21,18 @@ struct BoxDump {
 
 // Each dump stops at the first byte the box does not send, with "Keine Daten erhalten" and the
 // lines already written.
-// 16 lines of target flash from Adr; lines read from another place than asked are dropped,
-// with "Adresse im AVR nicht bestätigt". A target outside programming mode gives its blank
-// lines and "Keine Verbindung um AVR-Prozessor".
-BoxDump ShowRom(LinkSession& Link, int32_t Adr);
+// A start outside what exists is refused before anything is sent, and the old text stays.
+// 16 lines of target flash from Adr of a part with FlashBytes of flash (0: unknown, then the
+// image's 16 MiB bound); lines read from another place than asked are dropped, with "Adresse im
+// AVR nicht bestätigt". A target outside programming mode gives its blank lines and "Keine
+// Verbindung um AVR-Prozessor"; lines of nothing but 00 carry the hint of a locked target.
+BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes);
 // 16 lines of box RAM from Adr; Adr ends after the last byte read.
 BoxDump ShowRam(LinkSession& Link, int32_t& Adr);
-// The whole storage sector Sct in 1024 lines.
+// The whole storage sector Sct (0..15) in 1024 lines.
 BoxDump ShowFlash(LinkSession& Link, int32_t Sct);
+
+// The dumps' messages in the language given, for the command line; the viewer is German only.
+std::string ShRomLKorr(int32_t Language, std::string_view German);
 
 } // namespace vortan

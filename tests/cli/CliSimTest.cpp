@@ -236,8 +236,13 @@ TEST_F(CliSim, FixtureUpdateLeavesTheImageInTheFixturesFlash) {
     StartSim({"--fixture-cpu", "23"});
     const std::vector<uint8_t> Img = FixtureImage(2048, 7, 2, ATMEGA32);
     ::vortan::test::WriteImage(Path("fixture.bin"), Img);
-    const Run R = Cli({"fixture-update", Path("fixture.bin"), "--format", "bin"});
-    EXPECT_EQ(R.Status, 0) << R.Err;
+    const Run R = Cli({"--json", "fixture-update", Path("fixture.bin"), "--format", "bin"});
+    // The DMX line never answers: the run can only say that the image went out.
+    EXPECT_EQ(R.Status, 4) << R.Out;
+    EXPECT_NE(R.Out.find("{\"outcome\":\"sent\",\"exit\":4,\"message\":\"Daten gesendet --> die Geräte "
+                         "bestätigen den Empfang nicht\""),
+              std::string::npos)
+        << R.Out;
     const std::string Flash = Dump("fixture-flash.bin");
     ASSERT_GE(Flash.size(), Img.size());
     EXPECT_TRUE(Flash.compare(0, Img.size(), std::string(Img.begin(), Img.end())) == 0)
@@ -287,6 +292,15 @@ TEST_F(BoxUpdate, WithAMissingReplyFailsAndSaysTheBoxStaysInItsBootloader) {
               "Error during programming Vortan; Update incomplete: the VORTAN stays in its boot loader – "
               "run the update again\n");
     EXPECT_EQ(Cli({"--lang", "en", "identify"}).Out, "Box: VORTAN in its bootloader\nTarget: no answer\n");
+}
+
+// Memory that does not exist is refused in the chosen language, and the box stays usable.
+TEST_F(CliSim, DumpRefusesASectorTheBoxDoesNotHave) {
+    StartSim({});
+    const Run R = Cli({"--lang", "en", "dump", "box-flash", "16"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "The VORTAN has no such sector (0 to 15)\n");
+    EXPECT_EQ(Cli({"dump", "box-flash", "15"}).Status, 0);
 }
 
 TEST_F(CliSim, StoreWritesTheSlotStreamIntoTheSlot) {

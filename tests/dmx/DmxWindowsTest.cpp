@@ -119,7 +119,7 @@ TEST_F(DmxWindowsTest, StartButtonProgramsTheFixtureAndReportsInTheChosenLanguag
         EXPECT_FALSE(W.BtnCancelProgOvDmx->isEnabled());
         W.BtnProgOvDmx->click();
         EXPECT_EQ(W.LastEnd, DmxRunEnd::Finished);
-        EXPECT_EQ(W.LInfo->text(), "Start Main-CPU...");
+        EXPECT_EQ(W.LInfo->text(), "Data sent --> the fixtures do not confirm receipt");
         EXPECT_EQ(W.ProgBar->value(), W.ProgBar->maximum());
         EXPECT_EQ(W.PB_ProgBuffer->value(), 0);
         EXPECT_TRUE(W.BtnProgOvDmx->isEnabled());

@@ -140,7 +140,8 @@ TEST_F(ProgOverDmxTest, FixtureOfTheImageTypeEndsWithTheImageOverWholePages) {
         EXPECT_EQ(Rec.Texts,
                   (std::vector<std::string>{"Bootloader starten ...", "Speicher im AVR loeschen ...",
                                             "Speicher im AVR programmieren ...", "Programmierung beendet !",
-                                            "Main-CPU starten..."}));
+                                            "Main-CPU starten...",
+                                            "Daten gesendet --> die Geräte bestätigen den Empfang nicht"}));
     }
 }
 

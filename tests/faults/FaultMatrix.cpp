@@ -332,14 +332,30 @@ std::vector<Conversation> MakeConversations() {
                            S += static_cast<char>(B.Mem.ByteAt(A));
                        return S;
                    }});
-    All.push_back({"slot transfer", false, Opt(ATMEGA16), [](Bench& B) { Pattern(B.Mem, 1000); },
+    // Slots 2 and 4 hold images: a sector byte changed on its way erases or writes one of them.
+    All.push_back({"slot transfer", false, Opt(ATMEGA16),
+                   [](Bench& B) {
+                       Pattern(B.Mem, 1000);
+                       for (int S : {1, 3})
+                           B.Box().Storage().Sector(S) = StoredSlot();
+                   },
                    [](Bench& B) {
                        return WithBox(B, [&B] {
                            int32_t PB = 1;
-                           return Ran{SendVortan(*B.Held, B.Mem, B.S, 3, B.View, PB), B.Out.Last};
+                           std::string Failure;
+                           const bool Ok = StoreSlot(*B.Held, B.Mem, B.S, 3, B.View, PB, Failure);
+                           return Ran{Ok, Ok ? B.Out.Last : Failure};
                        });
                    },
-                   [](Bench& B) { return AsText(B.Box().Storage().Sector(2)); }});
+                   [](Bench& B) {
+                       std::string S = AsText(B.Box().Storage().Sector(2));
+                       for (int I = 0; I < 16; ++I) {
+                           const Bytes& Sec = B.Box().Storage().Sector(I);
+                           S.append(Sec.begin(), Sec.begin() + SLOT_IMAGE_OFFSET);
+                       }
+                       return S;
+                   }});
+    All.back().SectorPlaces = true;
     All.push_back({"erase-all", false, Opt(ATMEGA16), SlotsFilled,
                    [](Bench& B) {
                        return WithBox(B, [&B] {
@@ -371,7 +387,7 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) {
                        return WithTarget(B, [&B] {
                            B.P.InitProgMode();
-                           return DumpRan(B, ShowRom(*B.Held, 0));
+                           return DumpRan(B, ShowRom(*B.Held, 0, GetProzSizeInByte(B.S.ProzTyp)));
                        });
                    },
                    [](Bench& B) { return B.Out.Last; }});
@@ -441,6 +457,7 @@ struct Reference {
     int64_t Count[FAULT_KINDS] = {};
     bool UsesBlocks = false;
     bool Changed = false; // the run left a state other than the one it found
+    std::vector<int64_t> SectorPlaces;
 };
 
 constexpr int64_t NO_BOUND = 1'000'000'000'000;
@@ -466,6 +483,12 @@ const Reference& ReferenceOf(const Conversation& C) {
     R.Count[int(FaultKind::HostByteLost)] = F.HostBytes();
     R.Count[int(FaultKind::HostByteCorrupted)] = F.HostBytes();
     R.Count[int(FaultKind::BoxVanishes)] = F.HostBytes();
+    if (C.SectorPlaces) {
+        // The byte after each storage select: the place where a changed byte picks another slot.
+        const auto& Heard = B.Box().Received();
+        for (std::size_t I = 1; I < Heard.size(); ++I)
+            if (Heard[I - 1] == 0xE4 && Heard[I] < 16) R.SectorPlaces.push_back(static_cast<int64_t>(I) + 1);
+    }
     return Known.emplace(&C, R).first->second;
 }
 
@@ -534,6 +557,17 @@ std::vector<int64_t> SpreadPlaces(int64_t Count) {
     for (int I = 0; I <= 7; ++I) {
         const int64_t K = 1 + (Count - 1) * I / 7;
         if (At.empty() || At.back() != K) At.push_back(K);
+    }
+    return At;
+}
+
+std::vector<int64_t> MatrixPlaces(const Conversation& C, FaultKind K) {
+    std::vector<int64_t> At = SpreadPlaces(Places(C, K));
+    if (K == FaultKind::HostByteLost || K == FaultKind::HostByteCorrupted) {
+        const auto& Sectors = ReferenceOf(C).SectorPlaces;
+        At.insert(At.end(), Sectors.begin(), Sectors.end());
+        std::sort(At.begin(), At.end());
+        At.erase(std::unique(At.begin(), At.end()), At.end());
     }
     return At;
 }

@@ -53,6 +53,8 @@ struct Conversation {
     bool HostBytesChecked = true;
     // The DMX line to the fixtures answers nothing: a byte lost on the way cannot show either.
     bool OneWay = false;
+    // The byte after every storage select is a place of its own for the host-byte faults.
+    bool SectorPlaces = false;
 };
 const std::vector<Conversation>& Conversations();
 
@@ -83,6 +85,9 @@ int64_t Places(const Conversation& C, FaultKind K);
 
 // The places a matrix row uses: the first, the last and six spread between them.
 std::vector<int64_t> SpreadPlaces(int64_t Count);
+// The places of conversation C's row for kind K: the spread ones, and for a changed or lost host
+// byte also every sector byte of a conversation with SectorPlaces.
+std::vector<int64_t> MatrixPlaces(const Conversation& C, FaultKind K);
 
 struct Tally {
     int64_t Counts[4] = {0, 0, 0, 0};

@@ -1,6 +1,6 @@
 // Every conversation with the box under every kind of fault, at the first, the last and six
-// places between: no run may report a success that the box's state does not bear out, and
-// none may hang.
+// places between, and at every storage sector byte where a row asks for it: no run may report a
+// success that the box's state does not bear out, and none may hang.
 #include "FaultMatrix.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST_P(FaultMatrix, NoFalseSuccessAndNoHang) {
     for (int K = 0; K < FAULT_KINDS; ++K) {
         const auto Kind = static_cast<FaultKind>(K);
         if (!Guarded(C, Kind)) continue;
-        for (int64_t At : SpreadPlaces(Places(C, Kind))) {
+        for (int64_t At : MatrixPlaces(C, Kind)) {
             const RunResult R = RunWithFault(C, Kind, At);
             ++Runs;
             EXPECT_NE(R.What, Outcome::FalseSuccess)

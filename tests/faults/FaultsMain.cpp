@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
                 }
             } else {
                 const auto Kind = static_cast<FaultKind>(K);
-                for (int64_t At : SpreadPlaces(Places(All[C], Kind)))
+                for (int64_t At : MatrixPlaces(All[C], Kind))
                     Count(T, RunWithFault(All[C], Kind, At), Guarded(All[C], Kind),
                           std::string(All[C].Name) + ", " + FaultKindName(Kind) + " at " +
                               std::to_string(At));

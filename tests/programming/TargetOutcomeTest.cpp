@@ -272,6 +272,64 @@ INSTANTIATE_TEST_SUITE_P(Parts, MovedAddressRun,
                                            MovedCase{"BytePartNotErased", AT90S8515, false}),
                          [](const auto& I) { return std::string(I.param.Name); });
 
+// The third page write arrives as a chip erase ($D8 as $D2), which the box confirms as well.
+class PageWriteTurnsErase final : public WrappedDevice {
+  public:
+    using WrappedDevice::WrappedDevice;
+    bool Write(const uint8_t* Data, std::size_t Count) override {
+        if (Count != 1 || Data[0] != 0xD8 || ++PageWrites != 3) return Inner.Write(Data, Count);
+        const uint8_t Erase = 0xD2;
+        return Inner.Write(&Erase, 1);
+    }
+
+  private:
+    int PageWrites = 0;
+};
+
+class ChipEraseRun : public ProgFixture, public ::testing::WithParamInterface<MovedCase> {};
+
+// Without the verify, the end of the write reads its first bytes again: an erase in the middle
+// of a run leaves the run failed, or written again on a chip that the run erases itself.
+TEST_P(ChipEraseRun, ProgrammingNoticesAnEraseInTheMiddle) {
+    const MovedCase& C = GetParam();
+    Opt.TargetType = C.Part;
+    Start();
+    PageWriteTurnsErase Turning(*Link);
+    Com = std::make_unique<ComRt>(Turning, Usb, Clk, Ports, [](const std::string&, int32_t) {});
+    Com->CreateCom();
+    Prog = std::make_unique<Progrout>(*Com, S);
+    S.ProzTyp = C.Part;
+    FillImage(300);
+    std::vector<uint8_t> Image(Target().Flash().size(), 0xFF);
+    for (int32_t A = 0; A < 300; ++A)
+        Image[static_cast<std::size_t>(A)] = static_cast<uint8_t>(Mem.ByteAt(A));
+    RecordingView V;
+    const ProgChoices Choices{.ReloadFile = false, .Erase = C.Erase, .Verify = false, .SetLock = false};
+    EXPECT_EQ(Run(Choices, V), C.Erase);
+    ASSERT_FALSE(V.Statuses.empty());
+    EXPECT_EQ(V.Statuses.back(), C.Erase ? FINISHED : FAILED);
+    EXPECT_EQ(Target().Flash() == Image, C.Erase);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, ChipEraseRun,
+                         ::testing::Values(MovedCase{"PagePartErased", ATMEGA32, true},
+                                           MovedCase{"PagePartNotErased", ATMEGA32, false}),
+                         [](const auto& I) { return std::string(I.param.Name); });
+
+// A target whose lock bits are set reads as 00 throughout: no image of it, and the hint.
+TEST_F(ProgFixture, ReadBackOfNothingButZerosIsRefused) {
+    Opt.TargetType = ATINY13;
+    Start();
+    S.ProzTyp = ATINY13;
+    std::fill(Target().Flash().begin(), Target().Flash().end(), 0);
+    RecordingView P;
+    EXPECT_EQ(Read(P), READ_LOCKED);
+    EXPECT_EQ(Mem.ByteAt(5), 0xFF);
+    EXPECT_EQ(ReadAvrFailure(READ_LOCKED, DEUTSCH),
+              "Alle Bytes 00 --> Prozessor gesperrt ? (Lock-Bits ?!?!)");
+    EXPECT_EQ(ReadAvrFailure(READ_LOCKED, ENGLISH), "All bytes 00 --> processor locked ? (Lock-Bits ?!?!)");
+}
+
 // Every byte of a read from the wrong place arrives; none of it may stand as the target's.
 TEST_F(MovedAddressRun, ReadBackFromAnotherPlaceIsRefusedAndLeavesNoImage) {
     StartMoved(ATINY13);

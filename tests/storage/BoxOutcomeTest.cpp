@@ -12,6 +12,7 @@
 #include "storage/FlSave.h"
 #include "storage/SlotList.h"
 #include "storage/SlotTransfer.h"
+#include "update/BoxUpdate.h"
 #include "update/UVortan2Update.h"
 #include "viewer/ShRom.h"
 
@@ -126,6 +127,20 @@ Seen FixtureUpdateWhoseBoxIsGoneAtTheEnd() {
     return FixtureUpdate(O, false);
 }
 
+// Fixtures that take nothing and cannot say so: one of another device type, one that already
+// runs the image's version.
+Seen FixtureUpdateToAnotherType() {
+    sim::SimOptions O;
+    O.FixtureType = 9;
+    return FixtureUpdate(O, false);
+}
+
+Seen FixtureUpdateToTheSameVersion() {
+    sim::SimOptions O;
+    O.FixtureVersion = 2;
+    return FixtureUpdate(O, false);
+}
+
 Seen EraseAll(const sim::SimOptions& O) {
     SimBox B(O);
     for (int S = 0; S < SLOT_COUNT; ++S)
@@ -173,16 +188,29 @@ class TransferUser final : public SlotTransferView {
     Settings& S;
 };
 
-// The file up to Stop into slot 3, which holds an older image; the box reports StorageCode and
-// the user cancels once the bar reaches CancelAt.
-Seen SlotTransfer(int32_t Stop, int32_t StorageCode, int32_t CancelAt) {
+// A transfer of the file up to Stop into slot 3, which holds an older image; the box reports
+// StorageCode and the user cancels once the bar reaches CancelAt. With SlotFourFull slot 4 holds
+// an image too; ChangedHostByte is the byte from the host that arrives changed.
+struct TransferSetup {
+    int32_t Stop = 30000;
+    int32_t StorageCode = 40;
+    int32_t CancelAt = -1;
+    bool SlotFourFull = false;
+    int64_t ChangedHostByte = 0;
+};
+
+Seen SlotTransfer(const TransferSetup& T, std::vector<uint8_t>* Heard = nullptr) {
     sim::SimOptions O;
-    O.StorageCode = StorageCode;
+    O.StorageCode = T.StorageCode;
+    O.Faults.CorruptHostByteN = T.ChangedHostByte;
     SimBox B(O);
     B.Box().Storage().Sector(2)[40] = 0x33;
+    auto& Four = B.Box().Storage().Sector(3);
+    if (T.SlotFourFull) std::copy_n("\x10\x00\x00\x00\xE1\xD9\xFF\x14\x05\x00\x7F\x07\x00", 13, Four.begin());
+    const auto FourBefore = Four;
     const std::string File = ScratchFile("slot").string();
     const auto Dir = std::filesystem::path(File).parent_path();
-    EXPECT_NE(test::WriteImageFile(File, Stop), nullptr);
+    EXPECT_NE(test::WriteImageFile(File, T.Stop), nullptr);
     B.S.AktFileName = File;
     B.S.FileFormat = BinFile;
     B.S.FlashCode = 40; // what an earlier handshake may have left
@@ -190,21 +218,45 @@ Seen SlotTransfer(int32_t Stop, int32_t StorageCode, int32_t CancelAt) {
     MemImage Mem;
     const ProgramFolder Folder{Dir};
     TransferUser V(B.S);
-    V.Steps.OnEvents = [CancelAt](ProgressRecorder& R) {
-        R.Cancel = R.Cancel || (!R.Positions.empty() && R.Positions.back() == CancelAt);
+    V.Steps.OnEvents = [&T](ProgressRecorder& R) {
+        R.Cancel = R.Cancel || (!R.Positions.empty() && R.Positions.back() == T.CancelAt);
     };
-    DatenInFlashSenden(*B.Session, SlotJob{Mem, B.S, Folder}, 3, V);
+    const bool Ok = DatenInFlashSenden(*B.Session, SlotJob{Mem, B.S, Folder}, 3, V);
     std::filesystem::remove(File);
+    if (Heard) *Heard = B.Box().Received();
+    if (T.SlotFourFull)
+        return {Ok ? "done" : V.Last, Slots(B) + (Four == FourBefore ? ", slot 4 kept" : ", slot 4 changed")};
     const std::string& Caption = B.S.FlNmRecAry[2].FN;
     return {V.Last, (Caption.empty() ? "" : Caption + ", ") + Slots(B)};
 }
 
 Seen CancelledSlotTransfer() {
-    return SlotTransfer(30000, 40, 20);
+    return SlotTransfer({.Stop = 30000, .StorageCode = 40, .CancelAt = 20});
 }
 
 Seen SlotTransferTooBigForTheReportedStorage() {
-    return SlotTransfer(130001, 38, -1);
+    return SlotTransfer({.Stop = 130001, .StorageCode = 38});
+}
+
+// Slot 3's sector byte in the select before the erase (Then = 0xD5) or before the first block
+// (Then = 0xE7) arrives as 4's: the box erases or writes slot 4 and confirms it.
+Seen SlotTransferWhoseSectorByteChanges(uint8_t Then) {
+    std::vector<uint8_t> Heard;
+    TransferSetup T{.SlotFourFull = true};
+    SlotTransfer(T, &Heard);
+    for (std::size_t I = 0; I + 2 < Heard.size() && T.ChangedHostByte == 0; ++I)
+        if (Heard[I] == 0xE4 && Heard[I + 1] == 2 && Heard[I + 2] == Then)
+            T.ChangedHostByte = static_cast<int64_t>(I) + 2;
+    EXPECT_NE(T.ChangedHostByte, 0);
+    return SlotTransfer(T);
+}
+
+Seen SlotTransferWhoseEraseHitsSlotFour() {
+    return SlotTransferWhoseSectorByteChanges(0xD5);
+}
+
+Seen SlotTransferWhoseBlocksLandInSlotFour() {
+    return SlotTransferWhoseSectorByteChanges(0xE7);
 }
 
 Seen BoxUpdateWithALostPageReply() {
@@ -227,13 +279,80 @@ Seen BoxUpdateWithALostPageReply() {
             "code " + std::to_string(Code) + ", type " + std::to_string(B.S.ProgrTyp)};
 }
 
+// The menu's box update, with Fill as the firmware the user chose; the host byte LostByte does
+// not reach the box (0: none). Heard: what the box received.
+Seen BoxUpdate(const std::function<void(MemImage&)>& Fill, int64_t LostByte = 0,
+               std::vector<uint8_t>* Heard = nullptr) {
+    sim::SimOptions O;
+    O.Faults.LoseHostByteN = LostByte;
+    SimBox B(O);
+    MemImage Mem;
+    struct Chooser final : BoxUpdateView {
+        Chooser(MemImage& Mem, const std::function<void(MemImage&)>& Fill) : Mem(Mem), Fill(Fill) {}
+        Progress& Steps() override { return Rec; }
+        bool LoadFirmware() override {
+            Mem.ClearMem();
+            Fill(Mem);
+            return true;
+        }
+        int32_t AroundWrite(const std::function<int32_t()>& Write) override { return Write(); }
+        ProgressRecorder Rec;
+        MemImage& Mem;
+        const std::function<void(MemImage&)>& Fill;
+    } View(Mem, Fill);
+    const BoxUpdateResult R = RunBoxUpdate(*B.Session, Mem, B.S, View);
+    if (Heard) *Heard = B.Box().Received();
+    // What the window and the command line end with.
+    const std::string Said = R.End == UpdateEnd::AppSilent ? UpdateSilentText(DEUTSCH)
+                             : R.Code > 0                  ? UpdateResultText(R.Code, DEUTSCH)
+                             : R.Code == UPDATE_OK && R.End == UpdateEnd::AppStarted
+                                 ? "Update OK ! Firmware: " + std::to_string(B.S.PgVers)
+                                 : "?";
+    const bool Answers = B.P.TestProgrammerReady();
+    return {Said, "code " + std::to_string(R.Code) + ", " +
+                      (Answers ? "type " + std::to_string(B.S.ProgrTyp) : std::string("box silent"))};
+}
+
+// 1000 bytes of firmware whose descriptor names version 31.
+void Firmware(MemImage& Mem) {
+    for (int32_t A = 0; A < 1000; ++A)
+        Mem.WriteByte(A, A & 0x7F);
+    const int32_t Desc[] = {0, 0, 3, 10, 16, 4, 0, 0, 0xA5, 0x55, 0x07, 31, 25, 0xFF, 0xC8, 0xFF, 'N', 0};
+    for (int32_t I = 0; I < int32_t(std::size(Desc)); ++I)
+        Mem.WriteByte(0x200 + I, Desc[I]);
+}
+
+Seen BoxUpdateOfFirmware() {
+    return BoxUpdate(Firmware);
+}
+
+// A byte of the last page lost on the way: the bootloader still programs the page and says 6.
+Seen BoxUpdateThatLosesAByteOfTheLastPage() {
+    std::vector<uint8_t> Heard;
+    BoxUpdate(Firmware, 0, &Heard);
+    const auto LastPage = std::find(Heard.rbegin(), Heard.rend(), BL_PROG_PAGE);
+    const auto Index = static_cast<int64_t>(Heard.rend() - LastPage) - 1;
+    return BoxUpdate(Firmware, Index - 2);
+}
+
+Seen BoxUpdateWithoutData() {
+    return BoxUpdate([](MemImage&) {});
+}
+
+Seen BoxUpdateBeyondTheApplicationArea() {
+    return BoxUpdate([](MemImage& Mem) {
+        Firmware(Mem);
+        Mem.WriteByte(120 * 1024, 0x12);
+    });
+}
+
 Seen CpuFlashDumpWithASilentTarget() {
     sim::SimOptions O;
     // Programming mode and 40 reads answer; the 41st does not.
     O.Faults.SilentTargetAfter = 1 + 40;
     SimBox B(O);
     EXPECT_TRUE(B.P.TestProgrammerReady());
-    const BoxDump D = ShowRom(*B.Session, 0);
+    const BoxDump D = ShowRom(*B.Session, 0, GetProzSizeInByte(ATMEGA16));
     return {D.Error, "lines " + std::to_string(D.Text.Lines.size())};
 }
 
@@ -273,6 +392,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"FixtureUpdateWhoseBoxIsGoneAtTheEndIsNotFinished", FixtureUpdateWhoseBoxIsGoneAtTheEnd,
                 "VORTAN antwortet nicht mehr --> Start der Main-CPU nicht bestätigt !",
                 "end 3, pages 5, stop pattern sent"},
+        // The DMX line never answers: the last word says the image went out, no more.
+        BoxCase{"FixtureUpdateOfAnotherTypeSaysOnlyThatItSent", FixtureUpdateToAnotherType,
+                "Daten gesendet --> die Geräte bestätigen den Empfang nicht",
+                "end 5, pages 0, stop pattern sent"},
+        BoxCase{"FixtureUpdateOfTheSameVersionSaysOnlyThatItSent", FixtureUpdateToTheSameVersion,
+                "Daten gesendet --> die Geräte bestätigen den Empfang nicht",
+                "end 5, pages 0, stop pattern sent"},
         // 6: slots 1 and 2 erased, 3 erased but not confirmed, 4 to 16 untouched.
         BoxCase{"EraseAllStopsAtTheFirstUnconfirmedSlot", EraseAllWithALostReply,
                 "Erase not confirmed --> stopped at memory 3", "stopped at 3: ...#############"},
@@ -286,10 +412,28 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"SlotSizeIsCheckedAgainstTheStorageTheBoxJustReported",
                 SlotTransferTooBigForTheReportedStorage, "Speicherbedarf zu gross (max. 130 KByte)",
                 "..#............."},
+        // Slot 4 changed under a transfer into slot 3: the message names it, whatever slot 3 holds.
+        BoxCase{"SlotTransferThatErasesAnotherSlotNamesIt", SlotTransferWhoseEraseHitsSlotFour,
+                "Fehler bei Datenuebertragung --> Pos. 4 veraendert", "..#............., slot 4 changed"},
+        BoxCase{"SlotTransferThatWritesIntoAnotherSlotNamesIt", SlotTransferWhoseBlocksLandInSlotFour,
+                "Fehler bei Datenuebertragung --> Pos. 3 ist jetzt leer, Pos. 4 veraendert",
+                "...#............, slot 4 changed"},
         // 9: half-written firmware is not started: the box answers from its bootloader.
         BoxCase{"BoxUpdateThatFailsAfterTheEraseStaysInTheBootloader", BoxUpdateWithALostPageReply,
                 "Update unvollständig: der VORTAN bleibt im Bootloader – Update wiederholen",
                 "code 3, type 165"},
+        // Only the started firmware's own handshake proves an update; a file without firmware for
+        // the box is refused before the erase, and the old firmware starts again.
+        BoxCase{"BoxUpdateEndsWithTheNewFirmwaresVersion", BoxUpdateOfFirmware, "Update OK ! Firmware: 31",
+                "code 0, type 164"},
+        BoxCase{"BoxUpdateWhoseNewFirmwareIsSilentSaysSo", BoxUpdateThatLosesAByteOfTheLastPage,
+                "Die neue Firmware antwortet nicht --> Update wiederholen", "code 0, box silent"},
+        BoxCase{"BoxUpdateWithoutDataErasesNothing", BoxUpdateWithoutData,
+                "Datei enthaelt keine Firmware fuer den VORTAN --> VORTAN nicht veraendert",
+                "code 5, type 164"},
+        BoxCase{"BoxUpdateBeyondTheApplicationAreaErasesNothing", BoxUpdateBeyondTheApplicationArea,
+                "Datei enthaelt keine Firmware fuer den VORTAN --> VORTAN nicht veraendert",
+                "code 5, type 164"},
         // 10: the lines read so far stay; nothing is shown for the missing bytes.
         BoxCase{"CpuFlashDumpStopsAtTheFirstMissingByte", CpuFlashDumpWithASilentTarget,
                 "Keine Daten erhalten", "lines 5"},

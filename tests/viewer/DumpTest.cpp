@@ -1,9 +1,11 @@
 // Dump lines of the four sources: their format, their extent and their errors.
 #include "../storage/SimBox.h"
+#include "config/Catalogue.h"
 #include "image/MemRout.h"
 #include "viewer/DumpText.h"
 #include "viewer/ShRom.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -59,7 +61,7 @@ TEST(BoxDumps, TargetFlashFrom200hAndBoxRam) {
     ASSERT_TRUE(B.P.TestProgrammerReady());
     B.Box().Target().Flash()[0x200] = 0x41;
     B.Box().Application().Ram()[0x105] = 0x42;
-    const BoxDump Rom = ShowRom(*B.Session, 0x200);
+    const BoxDump Rom = ShowRom(*B.Session, 0x200, GetProzSizeInByte(ATMEGA16));
     ASSERT_EQ(Rom.Text.Lines.size(), 19u);
     EXPECT_EQ(Rom.Text.Lines[1], "  Adresse   AVR-Daten");
     EXPECT_EQ(Rom.Text.Lines[3].substr(0, 20), "  000200      41 FF ");
@@ -81,7 +83,7 @@ TEST(BoxDumps, TargetFlashWithoutATargetSaysSo) {
     O.TargetPresent = false;
     SimBox B(O);
     ASSERT_TRUE(B.P.TestProgrammerReady());
-    const BoxDump Rom = ShowRom(*B.Session, 0);
+    const BoxDump Rom = ShowRom(*B.Session, 0, GetProzSizeInByte(ATMEGA16));
     ASSERT_EQ(Rom.Text.Lines.size(), 19u);
     EXPECT_EQ(Rom.Text.Lines[3].substr(0, 20), "  000000      FF FF ");
     EXPECT_EQ(Rom.Error, "Keine Verbindung um AVR-Prozessor");
@@ -117,6 +119,54 @@ TEST(BoxDumps, FlashErrorsKeepOrEndTheText) {
     EXPECT_TRUE(Part.Replaced);
     EXPECT_EQ(Part.Error, "Keine Daten erhalten");
     EXPECT_EQ(Part.Text.Lines.size(), 3u + 10u);
+}
+
+// Memory that does not exist is not dumped: nothing goes to the box and the old text stays.
+// A target that reads 00 throughout shows its lines with the hint of set lock bits.
+struct RangeCase {
+    const char* Name;
+    bool Sector;
+    int32_t Where; // address, or sector
+    bool ZeroTarget;
+    const char* Error;
+    std::size_t Lines;
+};
+
+class DumpRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(DumpRange, RefusesWhatDoesNotExist) {
+    const RangeCase& C = GetParam();
+    SimBox B;
+    ASSERT_TRUE(B.P.TestProgrammerReady());
+    if (C.ZeroTarget) std::fill(B.Box().Target().Flash().begin(), B.Box().Target().Flash().end(), 0);
+    B.Box().ClearReceived();
+    const BoxDump D =
+        C.Sector ? ShowFlash(*B.Session, C.Where) : ShowRom(*B.Session, C.Where, GetProzSizeInByte(ATMEGA32));
+    EXPECT_EQ(D.Error, C.Error);
+    EXPECT_EQ(D.Text.Lines.size(), C.Lines);
+    EXPECT_EQ(D.Replaced, C.Lines > 0);
+    EXPECT_EQ(B.Box().Received().empty(), C.Lines == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DumpRange,
+    ::testing::Values(RangeCase{"LastLinesOf32KiB", false, 0x7F00, false, "", 19},
+                      RangeCase{"PastTheEndOf32KiB", false, 0x8000, false,
+                                "Adresse liegt ausserhalb des Flash-Speichers des Prozessors", 0},
+                      RangeCase{"TopOfTheAddressSpace", false, 0xFFFFF0, false,
+                                "Adresse liegt ausserhalb des Flash-Speichers des Prozessors", 0},
+                      RangeCase{"LastSector", true, 15, false, "", 3 + 1024},
+                      RangeCase{"SectorSixteen", true, 16, false,
+                                "Diesen Sektor hat der VORTAN nicht (0 bis 15)", 0},
+                      RangeCase{"TargetOfZeros", false, 0, true,
+                                "Alle Bytes 00 --> Prozessor gesperrt ? (Lock-Bits ?!?!)", 19}),
+    [](const auto& I) { return std::string(I.param.Name); });
+
+TEST(DumpRange, CommandLineTextsInEnglish) {
+    EXPECT_EQ(ShRomLKorr(ENGLISH, "Diesen Sektor hat der VORTAN nicht (0 bis 15)"),
+              "The VORTAN has no such sector (0 to 15)");
+    EXPECT_EQ(ShRomLKorr(ENGLISH, "Keine Verbindung zum VORTAN"), "No connection to the VORTAN");
+    EXPECT_EQ(ShRomLKorr(DEUTSCH, "Keine Daten erhalten"), "Keine Daten erhalten");
 }
 
 } // namespace

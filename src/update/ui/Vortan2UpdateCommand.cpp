@@ -39,7 +39,8 @@ class MenuUpdate final : public BoxUpdateView {
     }
     int32_t AroundWrite(const std::function<int32_t()>& Write) override {
         const int32_t Code = Win.ProgAvrOverBL(Write);
-        Sh.SetStatus(Code == UPDATE_OK ? QStringLiteral("Update OK !") : QStringLiteral("Update  Error !!!"));
+        // "Update OK !" waits for the new firmware's handshake.
+        if (Code != UPDATE_OK) Sh.SetStatus(QStringLiteral("Update  Error !!!"));
         QCoreApplication::processEvents();
         return Code;
     }
@@ -61,6 +62,10 @@ void MI_Vortan2UpdateClick(Shell& Sh, TFVortan2Update& Win, LinkSession& Link) {
         ErrorToUser(Sh, Sh.LKorr("VORTAN konnte nicht gestartet werden !!!"));
     } else if (R.End == UpdateEnd::StaysInBootloader) {
         ErrorToUser(Sh, QString::fromStdString(UpdateIncompleteText(A.Set.Language)));
+    } else if (R.End == UpdateEnd::AppSilent) {
+        ErrorToUser(Sh, QString::fromStdString(UpdateSilentText(A.Set.Language)));
+    } else if (R.Code == UPDATE_OK) {
+        Sh.SetStatus(QStringLiteral("Update OK !"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/ui/TShowRom.h"
 
+#include "config/Catalogue.h"
 #include "ui/BoxCommand.h"
 #include "ui/Shell.h"
 #include "viewer/ShRom.h"
@@ -112,8 +113,8 @@ void TShowRom::ShowRom(LinkSession& Link) {
     BoxDump D;
     {
         const BusyCursor Busy;
-        D = vortan::ShowRom(Link, ADR);
-        RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
+        D = vortan::ShowRom(Link, ADR, GetProzSizeInByte(Sh.State().Set.ProzTyp));
+        if (D.Replaced) RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
     }
     if (!D.Error.empty()) Error(D.Error.c_str());
 }
