@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         if (P.TestProgrammerReady()) SendVortan(L, Mem, S, 1, View, Scratch);
         break;
     case 4:
-        ShowRom(L, 0x200);
+        ShowRom(L, 0x200, GetProzSizeInByte(S.ProzTyp));
         break;
     case 5:
         ShowRam(L, Scratch);

@@ -11,7 +11,7 @@
 namespace vortan {
 namespace {
 
-constexpr TextPair MESSAGES[] = {
+constexpr TextPair DMX_MESSAGES[] = {
     {"Programmer nicht bereit", "Programmer not ready"},
     {"Speicher im AVR loeschen ...", "Erase AVR ..."},
     {"Speicher im AVR programmieren ...", "Program AVR memory ...."},
@@ -48,7 +48,7 @@ constexpr int32_t START_APP_WAIT_MS = 2000;
 } // namespace
 
 std::string ProgOverDmxLKorr(int32_t Language, std::string_view German) {
-    return LKorr(MESSAGES, Untranslated::TextMissing, Language, German);
+    return LKorr(DMX_MESSAGES, Untranslated::TextMissing, Language, German);
 }
 
 void UProgOverDmx::ClearAvrProgPointer() {

@@ -8,7 +8,7 @@
 namespace vortan {
 namespace {
 
-constexpr TextPair TEXTS[] = {
+constexpr TextPair STORAGE_TEXTS[] = {
     {"Prog.-Flash ....   bitte keine Vortan-Taste druecken !!!",
      "Prog.-Flash ....   please press no key on Vortan !!!"},
     {"Keine Daten im Speicher --> Datei öffnen", "Error : No data in PC-RAM --> Open file"},
@@ -36,7 +36,7 @@ constexpr int32_t BAR_TOP = 256;
 } // namespace
 
 std::string FlSaveLKorr(int32_t Language, const std::string& S) {
-    return LKorr(TEXTS, Untranslated::KeepGerman, Language, S);
+    return LKorr(STORAGE_TEXTS, Untranslated::KeepGerman, Language, S);
 }
 
 std::string SlotSizeError(int32_t FlashCode, int32_t MemStopAdr) {

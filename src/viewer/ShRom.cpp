@@ -3,13 +3,15 @@
 #include "config/CoTypVar.h"
 #include "config/LangText.h"
 #include "image/MemRout.h"
-#include "programming/UReadAvr.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace vortan {
 namespace {
+
+// What a locked target answers for every byte, as read-back and verify say it.
+constexpr const char* LOCKED_TARGET_TEXT = "Alle Bytes 00 --> Prozessor gesperrt ? (Lock-Bits ?!?!)";
 
 constexpr int32_t FLASH_DUMP_LINES = 1024;
 
@@ -20,14 +22,14 @@ constexpr const char* NO_BOX = "Keine Verbindung zum VORTAN";
 constexpr const char* OUTSIDE_FLASH = "Adresse liegt ausserhalb des Flash-Speichers des Prozessors";
 constexpr const char* NO_SECTOR = "Diesen Sektor hat der VORTAN nicht (0 bis 15)";
 
-constexpr TextPair TEXTS[] = {
+constexpr TextPair VIEWER_TEXTS[] = {
     {NO_DATA, "No data received"},
     {NOT_CONFIRMED, "Address in the AVR not confirmed"},
     {NO_TARGET, "No connection to the AVR processor"},
     {NO_BOX, "No connection to the VORTAN"},
     {OUTSIDE_FLASH, "The address lies outside the processor's flash"},
     {NO_SECTOR, "The VORTAN has no such sector (0 to 15)"},
-    {ALL_ZERO_TEXT, "All bytes 00 --> processor locked ? (Lock-Bits ?!?!)"},
+    {LOCKED_TARGET_TEXT, "All bytes 00 --> processor locked ? (Lock-Bits ?!?!)"},
 };
 
 constexpr int32_t ROM_DUMP_BYTES = 256;
@@ -55,7 +57,7 @@ bool Arrived(BoxDump& D, int32_t B) {
 } // namespace
 
 std::string ShRomLKorr(int32_t Language, std::string_view German) {
-    return LKorr(TEXTS, Untranslated::KeepGerman, Language, German);
+    return LKorr(VIEWER_TEXTS, Untranslated::KeepGerman, Language, German);
 }
 
 BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes) {
@@ -84,7 +86,7 @@ BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes) {
         D = Headed(DumpSource::CpuFlash);
         D.Error = NOT_CONFIRMED;
     } else if (std::all_of(Run.begin(), Run.end(), [](uint8_t B) { return B == 0; })) {
-        D.Error = ALL_ZERO_TEXT;
+        D.Error = LOCKED_TARGET_TEXT;
     }
     return D;
 }
