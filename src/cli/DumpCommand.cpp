@@ -16,20 +16,20 @@ Outcome RunDump(CommandRun& R) {
     if (Where.empty() || *End != '\0' || Value < 0 || Value > (Sector ? 127 : 0xFFFFFF))
         return {EXIT_USAGE, CommandHelp("dump"), 0, 0};
     auto Adr = static_cast<int32_t>(Value);
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    const BoxDump D = Area == "flash" ? ShowRom(Link, Adr, GetProzSizeInByte(Ses.S.ProzTyp))
-                      : Sector        ? ShowFlash(Link, Adr)
-                                      : ShowRam(Link, Adr);
-    if (Area == "flash") Ses.Prog.ReleaseReset();
-    std::string Text;
-    for (const std::string& Line : D.Text.Lines)
-        Text += Line + "\n";
-    // A JSON run carries the dump in its one object; otherwise it is the command's output.
-    if (!R.A.G.Json) R.Out << Text;
-    const std::string Error = ShRomLKorr(Ses.S.Language, D.Error);
-    if (!D.Error.empty()) return {EXIT_FAILED, R.A.G.Json ? Text + Error : Error, 0, 0};
-    return {EXIT_DONE, R.A.G.Json ? Text : std::string(), 0, 0};
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        const BoxDump D = Area == "flash" ? ShowRom(Link, Adr, GetProzSizeInByte(Ses.S.ProzTyp))
+                          : Sector        ? ShowFlash(Link, Adr)
+                                          : ShowRam(Link, Adr);
+        if (Area == "flash") Link.Target = TargetAfterRun::Release;
+        std::string Text;
+        for (const std::string& Line : D.Text.Lines)
+            Text += Line + "\n";
+        // A JSON run carries the dump in its one object; otherwise it is the command's output.
+        if (!R.A.G.Json) R.Out << Text;
+        const std::string Error = ShRomLKorr(Ses.S.Language, D.Error);
+        if (!D.Error.empty()) return {EXIT_FAILED, R.A.G.Json ? Text + Error : Error, 0, 0};
+        return {EXIT_DONE, R.A.G.Json ? Text : std::string(), 0, 0};
+    });
 }
 
 } // namespace vortan::cli

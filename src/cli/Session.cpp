@@ -41,19 +41,35 @@ std::string Session::T(std::string_view German) const {
     return CliText(S.Language, German);
 }
 
-std::optional<Outcome> Session::Reach(const LinkSession& Link) {
+std::optional<Outcome> Session::Unreachable() {
     if (UsbOnly && !Com.D2XXAkt) return Outcome{EXIT_NO_BOX, T("Kein VORTAN am USB gefunden"), 0, 0};
-    if (!Com.D2XXAkt) {
-        const std::string Name = GetPortName(S.AktPort);
-        const std::string Path = Ports.DevicePath(Name);
-        std::error_code Ec;
-        if (Path.empty() || !std::filesystem::exists(Path, Ec))
-            return Outcome{EXIT_NO_BOX,
-                           T("Kein Gerät für") + " " + Name + (Path.empty() ? "" : " (" + Path + ")"), 0, 0};
-    }
-    if (!Link.Ready())
-        return Outcome{EXIT_NO_BOX, T("Keine Verbindung zum Programmer --> COM-Port pruefen"), 0, 0};
+    if (Com.D2XXAkt) return std::nullopt;
+    const std::string Name = GetPortName(S.AktPort);
+    const std::string Path = Ports.DevicePath(Name);
+    std::error_code Ec;
+    if (Path.empty() || !std::filesystem::exists(Path, Ec))
+        return Outcome{EXIT_NO_BOX,
+                       T("Kein Gerät für") + " " + Name + (Path.empty() ? "" : " (" + Path + ")"), 0, 0};
     return std::nullopt;
+}
+
+Outcome Session::Converse(const std::function<Outcome(LinkSession&)>& Work, TargetAfterRun Target) {
+    Outcome Out;
+    const BoxRun Run = RunBoxCommand(Prog,
+                                     [&](LinkSession& Link) {
+                                         // A box found on a COM port while the command line asked for USB is
+                                         // not the box meant.
+                                         if (auto No = Unreachable()) {
+                                             Out = *No;
+                                             Link.Target = TargetAfterRun::Keep;
+                                             return;
+                                         }
+                                         Out = Work(Link);
+                                     },
+                                     {LinkSession::Identify::Yes, Target});
+    if (Run.End == BoxRunEnd::Ran) return Out;
+    if (auto No = Unreachable()) return *No;
+    return {EXIT_NO_BOX, T("Keine Verbindung zum Programmer --> COM-Port pruefen"), 0, 0};
 }
 
 bool TakeFile(Session& Ses, const BoxArgs& A) {

@@ -11,7 +11,9 @@
 #include "programming/AvrJob.h"
 #include "protocol/LinkSession.h"
 #include "session/AppState.h"
+#include "session/BoxRun.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +42,11 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // The exit-3 outcome when the port is missing or no box answered Link's handshake.
-    std::optional<Outcome> Reach(const LinkSession& Link);
+    // Runs Work in the box-command frame on the command line's port, the target let go afterwards
+    // as Target says unless the work decides otherwise. The exit-3 outcome when the port names no
+    // device or no box answered the handshake.
+    Outcome Converse(const std::function<Outcome(LinkSession&)>& Work,
+                     TargetAfterRun Target = TargetAfterRun::Keep);
     AvrJob Job(LinkSession& Link) { return {Link, Mem, S, Folder}; }
     // A message of the command line in the settings' language.
     std::string T(std::string_view German) const;
@@ -50,6 +55,9 @@ class Session {
     std::vector<std::string> Notes;
 
   private:
+    // The exit-3 outcome when the port names no device, or USB was asked for and not found.
+    std::optional<Outcome> Unreachable();
+
     ProgramFolder Home;
     bool UsbOnly = false;
 

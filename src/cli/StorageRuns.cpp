@@ -52,47 +52,48 @@ Outcome RunStore(CommandRun& R) {
     if (!TakeFile(Ses, R.A)) return {EXIT_USAGE, Ses.T("Unbekanntes Format"), 0, 0};
     // The slot's header takes processor and fuses as the window would show them for this file.
     if (const std::string Msg = LoadForTarget(Ses, R.A); !Msg.empty()) return {EXIT_FAILED, Msg, 0, 0};
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    CliView V(R.Err, R.Bar, 0);
-    CliSlotTransfer View(Ses.S, V);
-    const auto Start = std::chrono::steady_clock::now();
-    CatchInterrupt();
-    const bool Ok = DatenInFlashSenden(Link, {Ses.Mem, Ses.S, Ses.Folder}, static_cast<int32_t>(Slot), View);
-    V.EndBar();
-    if (Ok) return {EXIT_DONE, View.Status, Ses.Mem.MemStopAdr + 1, SecondsSince(Start)};
-    return {EXIT_FAILED, View.FirstError.empty() ? View.Status : View.FirstError, 0, SecondsSince(Start)};
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        CliView V(R.Err, R.Bar, 0);
+        CliSlotTransfer View(Ses.S, V);
+        const auto Start = std::chrono::steady_clock::now();
+        CatchInterrupt();
+        const bool Ok =
+            DatenInFlashSenden(Link, {Ses.Mem, Ses.S, Ses.Folder}, static_cast<int32_t>(Slot), View);
+        V.EndBar();
+        if (Ok) return {EXIT_DONE, View.Status, Ses.Mem.MemStopAdr + 1, SecondsSince(Start)};
+        return {EXIT_FAILED, View.FirstError.empty() ? View.Status : View.FirstError, 0, SecondsSince(Start)};
+    });
 }
 
 Outcome RunSlots(CommandRun& R) {
     Session& Ses = R.Ses;
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    if (auto Refused = RefuseBootloader(Ses)) return *Refused;
-    const bool Read = LoadSlotCaptions(Link, Ses.S);
-    if (!Read) return {EXIT_FAILED, "Fehler in Routine : ReadFileListFromVortan", 0, 0};
-    std::string Text;
-    for (const TFileNameRec& Rec : Ses.S.FlNmRecAry)
-        Text += (Text.empty() ? "" : "\n") + Rec.FN;
-    return {EXIT_DONE, Text, 0, 0};
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        if (auto Refused = RefuseBootloader(Ses)) return *Refused;
+        const bool Read = LoadSlotCaptions(Link, Ses.S);
+        if (!Read) return {EXIT_FAILED, "Fehler in Routine : ReadFileListFromVortan", 0, 0};
+        std::string Text;
+        for (const TFileNameRec& Rec : Ses.S.FlNmRecAry)
+            Text += (Text.empty() ? "" : "\n") + Rec.FN;
+        return {EXIT_DONE, Text, 0, 0};
+    });
 }
 
 Outcome RunEraseSlots(CommandRun& R) {
     Session& Ses = R.Ses;
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    if (auto Refused = RefuseBootloader(Ses)) return *Refused;
-    CliView V(R.Err, R.Bar, SLOT_COUNT);
-    V.Range(0, SLOT_COUNT * 16);
-    const auto Start = std::chrono::steady_clock::now();
-    CatchInterrupt();
-    const int32_t Failed = EraseAllSlots(Link, V, Ses.S.Language);
-    V.EndBar();
-    if (Failed != 0) return {EXIT_FAILED, V.FirstError, 0, SecondsSince(Start)};
-    // A cancel leaves the slots after it as they were, so it is no success.
-    if (Interrupted())
-        return {EXIT_FAILED, Ses.T("Abgebrochen: nicht alle Plätze gelöscht"), 0, SecondsSince(Start)};
-    return {EXIT_DONE, Ses.T("Alle Plätze gelöscht"), 0, SecondsSince(Start)};
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        if (auto Refused = RefuseBootloader(Ses)) return *Refused;
+        CliView V(R.Err, R.Bar, SLOT_COUNT);
+        V.Range(0, SLOT_COUNT * 16);
+        const auto Start = std::chrono::steady_clock::now();
+        CatchInterrupt();
+        const int32_t Failed = EraseAllSlots(Link, V, Ses.S.Language);
+        V.EndBar();
+        if (Failed != 0) return {EXIT_FAILED, V.FirstError, 0, SecondsSince(Start)};
+        // A cancel leaves the slots after it as they were, so it is no success.
+        if (Interrupted())
+            return {EXIT_FAILED, Ses.T("Abgebrochen: nicht alle Plätze gelöscht"), 0, SecondsSince(Start)};
+        return {EXIT_DONE, Ses.T("Alle Plätze gelöscht"), 0, SecondsSince(Start)};
+    });
 }
 
 } // namespace vortan::cli

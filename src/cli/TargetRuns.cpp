@@ -68,67 +68,69 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
 
 Outcome RunIdentify(CommandRun& R) {
     Session& Ses = R.Ses;
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    const Settings& S = Ses.S;
-    std::string Text;
-    if (S.ProgrTyp == VORTAN_BL) {
-        Text = Ses.T("Box: VORTAN im Bootloader") + "\n";
-    } else {
-        Text = "Box: VORTAN (" + std::to_string(S.ProgrTyp) + ")\n";
-        Text += "Firmware: " + std::to_string(S.PgVers) + "\n";
-        Text += "Bootloader: " + std::to_string(S.PgBlVers) + "\n";
-        Text += Ses.T("Speicher") + ": " + StorageSize(S.FlashCode) + "\n";
-    }
-    const bool Target = S.ProgrTyp != VORTAN_BL && Ses.Prog.InitProgMode();
-    // Identifying must not leave the board held in reset.
-    if (Target) Ses.Prog.ReleaseReset();
-    Text += Ses.T("Ziel") + ": " + Ses.T(Target ? "antwortet" : "keine Antwort");
-    return {EXIT_DONE, Text, 0, 0};
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        const Settings& S = Ses.S;
+        std::string Text;
+        if (S.ProgrTyp == VORTAN_BL) {
+            Text = Ses.T("Box: VORTAN im Bootloader") + "\n";
+        } else {
+            Text = "Box: VORTAN (" + std::to_string(S.ProgrTyp) + ")\n";
+            Text += "Firmware: " + std::to_string(S.PgVers) + "\n";
+            Text += "Bootloader: " + std::to_string(S.PgBlVers) + "\n";
+            Text += Ses.T("Speicher") + ": " + StorageSize(S.FlashCode) + "\n";
+        }
+        const bool Target = S.ProgrTyp != VORTAN_BL && Ses.Prog.InitProgMode();
+        // Identifying must not leave the board held in reset.
+        if (Target) Link.Target = TargetAfterRun::Release;
+        Text += Ses.T("Ziel") + ": " + Ses.T(Target ? "antwortet" : "keine Antwort");
+        return {EXIT_DONE, Text, 0, 0};
+    });
 }
 
 Outcome RunProgram(CommandRun& R) {
     Session& Ses = R.Ses;
     if (auto Bad = LoadImage(R)) return *Bad;
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    AvrJob J = Ses.Job(Link);
-    const ProgChoices Choices{false, !R.A.Flag("--no-erase"), R.A.Flag("--verify"), !R.A.Flag("--no-lock"),
-                              !R.A.Flag("--keep-reset")};
-    const int64_t Bytes = ProgStopAdr(J) + 1;
-    CliView V(R.Err, R.Bar, Bytes);
-    const auto Start = std::chrono::steady_clock::now();
-    CatchInterrupt();
-    const bool Ok = RunProgAvr(J, Choices, V);
-    V.EndBar();
-    if (Ok) {
-        SetProzFileAss(Ses.S, Ses.Folder);
-        return {EXIT_DONE, V.LastStatus, Bytes, SecondsSince(Start)};
-    }
-    // The run has closed the link; a cancelled target is let go, as after every other end.
-    if (Interrupted()) {
-        ResetPulse(J);
-        return {EXIT_FAILED, V.LastStatus, 0, SecondsSince(Start)};
-    }
-    return {EXIT_FAILED, V.FirstError.empty() ? V.LastStatus : V.FirstError, 0, SecondsSince(Start)};
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        AvrJob J = Ses.Job(Link);
+        const ProgChoices Choices{false, !R.A.Flag("--no-erase"), R.A.Flag("--verify"),
+                                  !R.A.Flag("--no-lock"), !R.A.Flag("--keep-reset")};
+        const int64_t Bytes = ProgStopAdr(J) + 1;
+        CliView V(R.Err, R.Bar, Bytes);
+        const auto Start = std::chrono::steady_clock::now();
+        CatchInterrupt();
+        const bool Ok = RunProgAvr(J, Choices, V);
+        V.EndBar();
+        if (Ok) {
+            SetProzFileAss(Ses.S, Ses.Folder);
+            return {EXIT_DONE, V.LastStatus, Bytes, SecondsSince(Start)};
+        }
+        // The run has closed the link; a cancelled target is let go, as after every other end.
+        if (Interrupted()) {
+            ResetPulse(J);
+            return {EXIT_FAILED, V.LastStatus, 0, SecondsSince(Start)};
+        }
+        return {EXIT_FAILED, V.FirstError.empty() ? V.LastStatus : V.FirstError, 0, SecondsSince(Start)};
+    });
 }
 
 Outcome RunVerify(CommandRun& R) {
     Session& Ses = R.Ses;
     if (auto Bad = LoadImage(R)) return *Bad;
     if (std::string Refusal = UnknownPartRefusal(Ses.S); !Refusal.empty()) return Failed(Refusal);
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    AvrJob J = Ses.Job(Link);
-    const int64_t Bytes = ProgStopAdr(J) + 1;
-    CliView V(R.Err, R.Bar, Bytes);
-    const auto Start = std::chrono::steady_clock::now();
-    const bool Same = VerifyAvr(J, V);
-    Ses.Prog.ReleaseReset();
-    V.EndBar();
-    if (!Same)
-        return {EXIT_FAILED, Ses.T("Fehler beim Vergleich !!! (Lock-Bits ?!?!)"), 0, SecondsSince(Start)};
-    return {EXIT_DONE, Ses.T("Daten stimmen mit Puffer ueberein !!!"), Bytes, SecondsSince(Start)};
+    return Ses.Converse(
+        [&](LinkSession& Link) -> Outcome {
+            AvrJob J = Ses.Job(Link);
+            const int64_t Bytes = ProgStopAdr(J) + 1;
+            CliView V(R.Err, R.Bar, Bytes);
+            const auto Start = std::chrono::steady_clock::now();
+            const bool Same = VerifyAvr(J, V);
+            V.EndBar();
+            if (!Same)
+                return {EXIT_FAILED, Ses.T("Fehler beim Vergleich !!! (Lock-Bits ?!?!)"), 0,
+                        SecondsSince(Start)};
+            return {EXIT_DONE, Ses.T("Daten stimmen mit Puffer ueberein !!!"), Bytes, SecondsSince(Start)};
+        },
+        TargetAfterRun::Release);
 }
 
 Outcome RunRead(CommandRun& R) {
@@ -141,40 +143,43 @@ Outcome RunRead(CommandRun& R) {
         Format = *Parsed;
     }
     if (std::string Refusal = UnknownPartRefusal(Ses.S); !Refusal.empty()) return Failed(Refusal);
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    AvrJob J = Ses.Job(Link);
-    const int64_t Bytes = GetProzSizeInByte(Ses.S.ProzTyp);
-    CliView V(R.Err, R.Bar, Bytes);
-    const auto Start = std::chrono::steady_clock::now();
-    const int32_t End = ReadAvr(J, V);
-    Ses.Prog.ReleaseReset();
-    V.EndBar();
-    if (End != READ_COMPLETE) return Failed(ReadAvrFailure(End, Ses.S.Language));
-    // Only a complete image is written, so a failed read never replaces the file.
-    if (const std::string Msg = SaveFile(Ses.Mem, R.A.Positional[0], Format, Ses.S.Language); !Msg.empty())
-        return Failed(Msg);
-    return {EXIT_DONE, Ses.T("Alle Daten eingelesen und gespeichert !!!"), Bytes, SecondsSince(Start)};
+    return Ses.Converse(
+        [&](LinkSession& Link) -> Outcome {
+            AvrJob J = Ses.Job(Link);
+            const int64_t Bytes = GetProzSizeInByte(Ses.S.ProzTyp);
+            CliView V(R.Err, R.Bar, Bytes);
+            const auto Start = std::chrono::steady_clock::now();
+            const int32_t End = ReadAvr(J, V);
+            V.EndBar();
+            if (End != READ_COMPLETE) return Failed(ReadAvrFailure(End, Ses.S.Language));
+            // Only a complete image is written, so a failed read never replaces the file.
+            if (const std::string Msg = SaveFile(Ses.Mem, R.A.Positional[0], Format, Ses.S.Language);
+                !Msg.empty())
+                return Failed(Msg);
+            return {EXIT_DONE, Ses.T("Alle Daten eingelesen und gespeichert !!!"), Bytes,
+                    SecondsSince(Start)};
+        },
+        TargetAfterRun::Release);
 }
 
 Outcome RunErase(CommandRun& R) {
     Session& Ses = R.Ses;
     if (!ApplyProcessor(Ses, R.A)) return BadUsage(Ses, "Unbekannter Prozessor");
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    const TargetCmdResult Res = EraseTarget(Ses.Prog, Ses.S);
-    if (Res.End == TargetCmdEnd::Done) Ses.Prog.ReleaseReset();
-    return TargetOutcome(Ses, Res, "AVR-Prozessor ist geloescht !!!");
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        const TargetCmdResult Res = EraseTarget(Ses.Prog, Ses.S);
+        if (Res.End == TargetCmdEnd::Done) Link.Target = TargetAfterRun::Release;
+        return TargetOutcome(Ses, Res, "AVR-Prozessor ist geloescht !!!");
+    });
 }
 
 Outcome RunLock(CommandRun& R) {
     Session& Ses = R.Ses;
     if (!ApplyProcessor(Ses, R.A)) return BadUsage(Ses, "Unbekannter Prozessor");
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    const TargetCmdResult Res = LockTarget(Ses.Prog, Ses.S, MENU_LOCK_BITS);
-    if (Res.End == TargetCmdEnd::Done) Ses.Prog.ReleaseReset();
-    return TargetOutcome(Ses, Res, "Lock-Bits des AVR-Prozessors wurden gesetzt !!!");
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        const TargetCmdResult Res = LockTarget(Ses.Prog, Ses.S, MENU_LOCK_BITS);
+        if (Res.End == TargetCmdEnd::Done) Link.Target = TargetAfterRun::Release;
+        return TargetOutcome(Ses, Res, "Lock-Bits des AVR-Prozessors wurden gesetzt !!!");
+    });
 }
 
 } // namespace vortan::cli

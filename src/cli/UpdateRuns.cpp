@@ -54,26 +54,26 @@ class CliBoxUpdate final : public BoxUpdateView {
 
 Outcome RunBoxUpdate(CommandRun& R) {
     Session& Ses = R.Ses;
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    CliView V(R.Err, R.Bar, 0);
-    CliBoxUpdate View(Ses, R.A.Positional[0], V);
-    const auto Start = std::chrono::steady_clock::now();
-    const BoxUpdateResult U = vortan::RunBoxUpdate(Link, Ses.Mem, Ses.S, View);
-    V.EndBar();
-    const int32_t Lang = Ses.S.Language;
-    auto Failed = [&](std::string Message) {
-        return Outcome{EXIT_FAILED, std::move(Message), 0, SecondsSince(Start)};
-    };
-    if (!U.BootloaderOnline) return Failed(Ses.T("Bootloader konnte nicht gestartet werden !!!"));
-    if (U.End == UpdateEnd::StaysInBootloader)
-        return Failed(UpdateResultText(U.Code, Lang) + "; " + UpdateIncompleteText(Lang));
-    if (!View.LoadError.empty()) return Failed(View.LoadError);
-    if (U.Code > 0) return Failed(UpdateResultText(U.Code, Lang));
-    if (U.End == UpdateEnd::AppRefused) return Failed(Ses.T("VORTAN konnte nicht gestartet werden !!!"));
-    if (U.End == UpdateEnd::AppSilent) return Failed(UpdateSilentText(Lang));
-    return {EXIT_DONE, "Update OK ! Firmware: " + std::to_string(Ses.S.PgVers), Ses.Mem.MemStopAdr + 1,
-            SecondsSince(Start)};
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        CliView V(R.Err, R.Bar, 0);
+        CliBoxUpdate View(Ses, R.A.Positional[0], V);
+        const auto Start = std::chrono::steady_clock::now();
+        const BoxUpdateResult U = vortan::RunBoxUpdate(Link, Ses.Mem, Ses.S, View);
+        V.EndBar();
+        const int32_t Lang = Ses.S.Language;
+        auto Failed = [&](std::string Message) {
+            return Outcome{EXIT_FAILED, std::move(Message), 0, SecondsSince(Start)};
+        };
+        if (!U.BootloaderOnline) return Failed(Ses.T("Bootloader konnte nicht gestartet werden !!!"));
+        if (U.End == UpdateEnd::StaysInBootloader)
+            return Failed(UpdateResultText(U.Code, Lang) + "; " + UpdateIncompleteText(Lang));
+        if (!View.LoadError.empty()) return Failed(View.LoadError);
+        if (U.Code > 0) return Failed(UpdateResultText(U.Code, Lang));
+        if (U.End == UpdateEnd::AppRefused) return Failed(Ses.T("VORTAN konnte nicht gestartet werden !!!"));
+        if (U.End == UpdateEnd::AppSilent) return Failed(UpdateSilentText(Lang));
+        return {EXIT_DONE, "Update OK ! Firmware: " + std::to_string(Ses.S.PgVers), Ses.Mem.MemStopAdr + 1,
+                SecondsSince(Start)};
+    });
 }
 
 Outcome RunFixtureUpdate(CommandRun& R) {
@@ -83,21 +83,21 @@ Outcome RunFixtureUpdate(CommandRun& R) {
     // The fixtures' page size is that of the controller the image's descriptor names, as the main
     // window takes it when the file is opened; the run reloads the file itself.
     if (const std::string Msg = LoadForTarget(Ses, R.A); !Msg.empty()) return {EXIT_FAILED, Msg, 0, 0};
-    LinkSession Link(Ses.Prog, LinkSession::Identify::Yes);
-    if (auto No = Ses.Reach(Link)) return *No;
-    std::error_code Ec;
-    const int64_t Bytes = std::filesystem::file_size(S.AktFileName, Ec);
-    CliView V(R.Err, R.Bar, Ec ? 0 : Bytes);
-    DmxView P(V);
-    const auto Start = std::chrono::steady_clock::now();
-    CatchInterrupt();
-    // The run loads the file itself, and sends the stop pattern on every path.
-    const DmxRunEnd End = UProgOverDmx(Link, Ses.Mem, S).Run(R.A.Flag("--same-version"), P);
-    V.EndBar();
-    // The fixtures never answer: all that can be said is that the image went out.
-    if (End == DmxRunEnd::Finished)
-        return {EXIT_SENT, V.LastStatus, Ses.Mem.MemStopAdr + 1, SecondsSince(Start)};
-    return {EXIT_FAILED, V.FirstError.empty() ? V.LastStatus : V.FirstError, 0, SecondsSince(Start)};
+    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+        std::error_code Ec;
+        const int64_t Bytes = std::filesystem::file_size(S.AktFileName, Ec);
+        CliView V(R.Err, R.Bar, Ec ? 0 : Bytes);
+        DmxView P(V);
+        const auto Start = std::chrono::steady_clock::now();
+        CatchInterrupt();
+        // The run loads the file itself, and sends the stop pattern on every path.
+        const DmxRunEnd End = UProgOverDmx(Link, Ses.Mem, S).Run(R.A.Flag("--same-version"), P);
+        V.EndBar();
+        // The fixtures never answer: all that can be said is that the image went out.
+        if (End == DmxRunEnd::Finished)
+            return {EXIT_SENT, V.LastStatus, Ses.Mem.MemStopAdr + 1, SecondsSince(Start)};
+        return {EXIT_FAILED, V.FirstError.empty() ? V.LastStatus : V.FirstError, 0, SecondsSince(Start)};
+    });
 }
 
 } // namespace vortan::cli

@@ -11,9 +11,11 @@
 #include "programming/UReadAvr.h"
 #include "programming/Verify.h"
 #include "protocol/LinkSession.h"
+#include "session/BoxRun.h"
 #include "sim/SimLink.h"
 #include "storage/FlSave.h"
 #include "storage/SlotList.h"
+#include "update/BoxUpdate.h"
 #include "update/UVortan2Update.h"
 #include "viewer/ShRom.h"
 
@@ -23,7 +25,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -157,9 +158,7 @@ struct Bench {
     }
     sim::BoxSim& Box() { return Link.Box(); }
     sim::AvrTarget& Target() { return Link.Box().Target(); }
-    // A command's session: Open takes the link, Close gives it back.
-    void Open() { Held.emplace(P); }
-    void Close() { Held.reset(); }
+    // The session of the command that runs, inside the frame.
     AvrJob Job() { return AvrJob(*Held, Mem, S, Dir); }
 
     BoundedClock Clk;
@@ -170,7 +169,7 @@ struct Bench {
     ComRt Com{Link, Usb, Clk, Ports, [](const std::string&, int32_t) {}};
     Settings S;
     Progrout P{Com, S};
-    std::optional<LinkSession> Held;
+    LinkSession* Held = nullptr;
     MemImage& Mem = SharedImage();
     ProgramFolder Dir{Folder()};
     Shown Out;
@@ -200,31 +199,41 @@ Bytes TargetState(Bench& B) {
     return Cat({&B.Target().Flash(), &Fuses});
 }
 
-// The frame the windows put around a target command: open, identify, programming mode; the
-// caller's part; reset released and the link closed on every path.
-template <class F> Ran WithTarget(Bench& B, F Part) {
-    B.Open();
-    Ran R;
-    if (!B.P.TestProgrammerReady())
-        R.Message = "no connection";
-    else
-        R = Part();
-    B.P.ReleaseReset();
-    B.Close();
+// The program's own frame of a box command, as the windows and the command line run it: the
+// part runs on the session (B.Held) once the box answered; the target is let go afterwards when
+// Target says so, and the link closed on every path.
+template <class F>
+Ran Framed(Bench& B, TargetAfterRun Target, F Part, LinkSession::Identify Id = LinkSession::Identify::Yes) {
+    Ran R{false, "no connection"};
+    RunBoxCommand(B.P,
+                  [&](LinkSession& L) {
+                      B.Held = &L;
+                      R = Part();
+                      B.Held = nullptr;
+                  },
+                  {Id, Target});
     return R;
 }
 
-// The same around a box command that leaves the target alone.
-template <class F> Ran WithBox(Bench& B, F Part) {
-    B.Open();
-    Ran R;
-    if (!B.P.TestProgrammerReady())
-        R.Message = "no connection";
-    else
-        R = Part();
-    B.Close();
-    return R;
+template <class F> Ran WithTarget(Bench& B, F Part) {
+    return Framed(B, TargetAfterRun::Release, Part);
 }
+
+template <class F> Ran WithBox(Bench& B, F Part) {
+    return Framed(B, TargetAfterRun::Keep, Part);
+}
+
+// The update window: the firmware is the image the run prepared.
+class UpdateScreen final : public BoxUpdateView {
+  public:
+    explicit UpdateScreen(Progress& Steps_) : Steps_(Steps_) {}
+    Progress& Steps() override { return Steps_; }
+    bool LoadFirmware() override { return true; }
+    int32_t AroundWrite(const std::function<int32_t()>& Write) override { return Write(); }
+
+  private:
+    Progress& Steps_;
+};
 
 Ran Program(Bench& B, int32_t Part, int32_t Count) {
     B.S.ProzTyp = Part;
@@ -232,14 +241,13 @@ Ran Program(Bench& B, int32_t Part, int32_t Count) {
     B.S.FuseHigh = 0xD9;
     B.S.FuseExt = 0xFD;
     Pattern(B.Mem, Count);
-    B.Open();
-    AvrJob J = B.Job();
-    const ProgChoices C{.ReloadFile = false, .Erase = true, .Verify = false, .SetLock = true, .Reset = true};
-    Ran R;
-    R.Success = RunProgAvr(J, C, B.View);
-    R.Message = B.Out.Last;
-    B.Close();
-    return R;
+    return WithTarget(B, [&B] {
+        AvrJob J = B.Job();
+        const ProgChoices C{
+            .ReloadFile = false, .Erase = true, .Verify = false, .SetLock = true, .Reset = true};
+        const bool Ok = RunProgAvr(J, C, B.View);
+        return Ran{Ok, B.Out.Last};
+    });
 }
 
 // A target that holds the image: flash of a tiny13 with the pattern.
@@ -266,11 +274,10 @@ const Bytes& StoredSlot() {
         O.NoDelays = true;
         Bench B(O, 1'000'000'000);
         Pattern(B.Mem, 1000);
-        B.Open();
-        B.P.TestProgrammerReady();
-        int32_t PB = 1;
-        SendVortan(*B.Held, B.Mem, B.S, 3, B.View, PB);
-        B.Close();
+        WithBox(B, [&B] {
+            int32_t PB = 1;
+            return Ran{SendVortan(*B.Held, B.Mem, B.S, 3, B.View, PB), {}};
+        });
         return B.Box().Storage().Sector(2);
     }();
     return Slot;
@@ -414,11 +421,11 @@ std::vector<Conversation> MakeConversations() {
                        B.S.ProzTyp = ATMEGA32;
                    },
                    [](Bench& B) {
-                       B.Open();
-                       UProgOverDmx U(*B.Held, B.Mem, B.S);
-                       const bool Finished = U.Run(false, B.DmxView) == DmxRunEnd::Finished;
-                       B.Close();
-                       return Ran{Finished, B.Out.Last};
+                       return WithBox(B, [&B] {
+                           UProgOverDmx U(*B.Held, B.Mem, B.S);
+                           const bool Finished = U.Run(false, B.DmxView) == DmxRunEnd::Finished;
+                           return Ran{Finished, B.Out.Last};
+                       });
                    },
                    [](Bench& B) { return AsText(B.Box().Fixture().Flash()); }});
     All.back().HostBytesChecked = false;
@@ -432,15 +439,17 @@ std::vector<Conversation> MakeConversations() {
                            B.Mem.WriteByte(0x200 + I, Desc[I]);
                    },
                    [](Bench& B) {
-                       B.Open();
-                       B.P.BootloaderStarten();
-                       Vortan2Update U(*B.Held, B.Mem, DEUTSCH, B.View);
-                       Ran R;
-                       if (U.BL_Online() && U.ProgVortan2() == UPDATE_OK && U.StartApp())
-                           R.Success = B.P.TestProgrammerReady() && B.S.PgVers == 31;
-                       R.Message = B.Out.Last;
-                       B.Close();
-                       return R;
+                       // The menu's update: no handshake before, the box is asked inside the run.
+                       return Framed(
+                           B, TargetAfterRun::Keep,
+                           [&B] {
+                               UpdateScreen V(B.View);
+                               const BoxUpdateResult U = RunBoxUpdate(*B.Held, B.Mem, B.S, V);
+                               const bool Ok = U.BootloaderOnline && U.Code == UPDATE_OK &&
+                                               U.End == UpdateEnd::AppStarted && B.S.PgVers == 31;
+                               return Ran{Ok, B.Out.Last};
+                           },
+                           LinkSession::Identify::No);
                    },
                    [](Bench& B) {
                        const Bytes& F = B.Box().Bootloader().Flash();
