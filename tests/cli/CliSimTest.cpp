@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 namespace vortan::test {
 namespace {
@@ -322,6 +323,23 @@ TEST_F(CliSim, StoreWritesTheSlotStreamIntoTheSlot) {
     ASSERT_GE(Slot.size(), Expected.size());
     EXPECT_TRUE(Slot.compare(0, Expected.size(), Expected) == 0);
     EXPECT_EQ(Slot.find_first_not_of('\xFF', Expected.size()), std::string::npos);
+}
+
+// The slot header takes processor and fuses from the file's descriptor, as the window shows them,
+// not the settings' defaults (EF D9 FF); and a file without a descriptor after it carries neither
+// its title nor its version.
+TEST_F(CliSim, StoreTakesProcessorAndFusesFromTheDescriptor) {
+    StartSim({});
+    std::string Image(600, '\x11');
+    const std::string Block("\xA5\x55\x07\x03\x17\x3F\xC1\xFDTitel\0", 14);
+    Image.replace(0x100, Block.size(), Block);
+    std::ofstream(Path("desc.bin"), std::ios::binary) << Image;
+    ASSERT_EQ(Cli({"store", Path("desc.bin"), "--format", "bin", "--slot", "3"}).Status, 0);
+    const std::string Slot = Dump("slot-03.bin");
+    ASSERT_GE(Slot.size(), 40u);
+    EXPECT_EQ(Slot.substr(4, 4), std::string("\x3F\xC1\xFD\x17", 4))
+        << "fuses and processor of the descriptor";
+    EXPECT_EQ(Slot.substr(16, 5), "Titel");
 }
 
 TEST_F(CliSim, StoreRefusesASlotOutsideOneToSixteen) {
