@@ -6,7 +6,10 @@
 #include "WrappedDevice.h"
 #include "app/AppWindows.h"
 #include "app/TFMain.h"
+#include "config/Catalogue.h"
 #include "config/SettingsFile.h"
+#include "dmx/FixtureImage.h"
+#include "formats/RWFiles.h"
 #include "port/ComRt.h"
 #include "port/FakeFtdiDriver.h"
 #include "session/AppState.h"
@@ -78,6 +81,22 @@ class AppFixture : public ::testing::Test {
     }
 
     std::string Path(const char* Name) const { return Dir.filePath(Name).toStdString(); }
+
+    // The box on COM1, and as the current file fw.bin: a fixture image of Size bytes for an
+    // ATmega32, which is also the controller of the fixture on the box's DMX line.
+    std::vector<uint8_t> StartWithFixtureImage(std::size_t Size, sim::SimOptions O = {}) {
+        BoxPresent = true;
+        std::vector<uint8_t> Img = test::FixtureImage(Size, 7, 2, ATMEGA32);
+        test::WriteImage(Path("fw.bin"), Img);
+        StoreSettings([&](Settings& S) {
+            S.AktFileName = Path("fw.bin");
+            S.FileFormat = BinFile;
+            S.ProzTyp = ATMEGA32;
+        });
+        O.FixtureCpu = ATMEGA32;
+        Start(O);
+        return Img;
+    }
 };
 
 // Visible text of a control found by objectName: menu title, item text, label or window title.

@@ -2,7 +2,6 @@
 // through, waits in the queue until the run has let the link go. It must be dropped then, never
 // carried out: no second run, no language change, no console, no exit.
 #include "AppFixture.h"
-#include "FixtureImage.h"
 #include "config/Catalogue.h"
 #include "dmx/ui/TFProgOverDMX.h"
 #include "dmx/ui/TF_FaderPult.h"
@@ -43,19 +42,10 @@ class QueuedInputTest : public AppFixture, public ::testing::WithParamInterface<
         QFile Marker(Dir.filePath("kq.txt"));
         ASSERT_TRUE(Marker.open(QIODevice::WriteOnly)); // the service items show
         Marker.close();
-        BoxPresent = true;
-        const std::vector<uint8_t> Img = test::FixtureImage(3000, 7, 2, ATMEGA32);
-        test::WriteImage(Path("fw.bin"), Img);
-        StoreSettings([&](Settings& S) {
-            S.AktFileName = Path("fw.bin");
-            S.FileFormat = BinFile;
-            S.ProzTyp = ATMEGA32;
-        });
         sim::SimOptions O;
-        O.FixtureCpu = ATMEGA32;
         O.TargetType = ATMEGA32;
         O.NoDelays = true;
-        Start(O);
+        StartWithFixtureImage(3000, O);
         Main().show();
         QCoreApplication::processEvents();
         ASSERT_EQ(OpenObjectFile(*State, Path("fw.bin")).Error, "");

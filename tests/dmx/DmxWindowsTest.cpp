@@ -22,19 +22,7 @@ namespace {
 class DmxWindowsTest : public AppFixture {
   protected:
     // The box on COM1 with an ATmega32 fixture of type 7; the settings name an image of Size bytes.
-    void StartWithImage(std::size_t Size) {
-        BoxPresent = true;
-        Img = test::FixtureImage(Size, 7, 2, ATMEGA32);
-        test::WriteImage(Path("fw.bin"), Img);
-        StoreSettings([&](Settings& S) {
-            S.AktFileName = Path("fw.bin");
-            S.FileFormat = BinFile;
-            S.ProzTyp = ATMEGA32;
-        });
-        sim::SimOptions O;
-        O.FixtureCpu = ATMEGA32;
-        Start(O);
-    }
+    void StartWithImage(std::size_t Size) { Img = StartWithFixtureImage(Size); }
     QAction* Item(const char* Name) { return Main().findChild<QAction*>(Name); }
     sim::BoxSim& SimBox() { return Box->Box(); }
     std::vector<uint8_t> TakeReceived() {
