@@ -38,9 +38,9 @@ void SetCaptions(QObject& Root, std::span<const CaptionText> Table, int32_t Lang
                    QString::fromUtf8(Language == DEUTSCH ? C.German : C.English));
 }
 
-QString ShortFileName(const QString& Name) {
-    if (Name.size() <= 30) return Name;
-    return Name.left(10) + QStringLiteral("...") + Name.right(31);
+QString ShortFileName(const QString& Name, const PathCut& Cut) {
+    if (Name.size() <= Cut.Limit) return Name;
+    return Name.left(10) + QString::fromLatin1(Cut.Middle) + Name.right(Cut.Tail);
 }
 
 } // namespace vortan

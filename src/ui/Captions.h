@@ -20,8 +20,16 @@ struct CaptionText {
 // Controls that do not exist (yet) under Root are skipped.
 void SetCaptions(QObject& Root, std::span<const CaptionText> Table, int32_t Language);
 
-// A file name for a label: long paths keep their first 10 and their last 31 characters.
-QString ShortFileName(const QString& Name);
+// How a window shortens a long path for a label: a path of up to Limit characters stands as it
+// is; a longer one keeps its first 10 characters, then Middle, then its last Tail characters.
+struct PathCut {
+    int Limit;
+    const char* Middle;
+    int Tail;
+};
+inline constexpr PathCut MAIN_PATH_CUT{30, "...", 31};
+
+QString ShortFileName(const QString& Name, const PathCut& Cut = MAIN_PATH_CUT);
 
 // Sets the visible text of a menu, menu item, label, button or window, found by objectName.
 void SetCaption(QObject& Root, const QString& Name, const QString& Text);

@@ -143,9 +143,9 @@ TEST_F(DmxWindowsTest, CancelButtonStopsAfterTheFirstPage) {
 TEST(DmxFileName, NamesOver40CharactersKeepTheirFirst10AndLast36) {
     const QString Name40 = QString(40, 'a');
     const QString Name41 = QStringLiteral("0123456789") + QString(31, 'x');
-    EXPECT_EQ(ShortDmxFileName(Name40), Name40);
-    EXPECT_EQ(ShortDmxFileName(Name41), QStringLiteral("0123456789..\\..") + Name41.right(36));
-    EXPECT_EQ(ShortDmxFileName(Name41).size(), 51);
+    EXPECT_EQ(ShortFileName(Name40, DMX_PATH_CUT), Name40);
+    EXPECT_EQ(ShortFileName(Name41, DMX_PATH_CUT), QStringLiteral("0123456789..\\..") + Name41.right(36));
+    EXPECT_EQ(ShortFileName(Name41, DMX_PATH_CUT).size(), 51);
 }
 
 class FaderWindowTest : public DmxWindowsTest {

@@ -39,11 +39,6 @@ QProgressBar* NewBar(QWidget* Parent, const char* Name) {
 
 } // namespace
 
-QString ShortDmxFileName(const QString& Name) {
-    if (Name.size() <= 40) return Name;
-    return Name.left(10) + QStringLiteral("..\\..") + Name.right(36);
-}
-
 TFProgOverDMX::TFProgOverDMX(AppState& State, Dialogs& Dlg, QWidget* Parent)
     : RunDialog(Parent), State(State), Dlg(Dlg) {
     setObjectName("FProgOverDMX");
@@ -132,7 +127,7 @@ void TFProgOverDMX::ShowImage() {
 }
 
 void TFProgOverDMX::FormShow() {
-    LSFName->setText(ShortDmxFileName(QString::fromStdString(State.Set.AktFileName)));
+    LSFName->setText(ShortFileName(QString::fromStdString(State.Set.AktFileName), DMX_PATH_CUT));
     ShowImage();
     LInfo->clear();
     LInfo->setPalette(QPalette());

@@ -4,6 +4,7 @@
 
 #include "dmx/UProgOverDmx.h"
 #include "session/AppState.h"
+#include "ui/Captions.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowKit.h"
 
@@ -73,6 +74,6 @@ class TFProgOverDMX : public RunDialog, private DmxProgress {
 };
 
 // A long file name as the window shows it: its first 10 and last 36 characters.
-QString ShortDmxFileName(const QString& Name);
+inline constexpr PathCut DMX_PATH_CUT{40, "..\\..", 36};
 
 } // namespace vortan

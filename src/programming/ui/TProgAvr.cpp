@@ -49,11 +49,6 @@ QPushButton* Button(QWidget* Parent, const char* Name) {
 
 } // namespace
 
-QString ShortProgFileName(const QString& Name) {
-    if (Name.size() <= 30) return Name;
-    return Name.left(10) + QStringLiteral("..\\..") + Name.right(26);
-}
-
 TProgAvr::TProgAvr(AppState& State, Dialogs& Dlg, QWidget* Parent)
     : RunDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), State(State), Dlg(Dlg) {
     setObjectName("ProgAvr");
@@ -144,7 +139,7 @@ void TProgAvr::showEvent(QShowEvent* E) {
 void TProgAvr::ShowAvrData() {
     const Settings& S = State.Set;
     const DescriptorValues& D = State.Mem.Desc;
-    LSFName->setText(ShortProgFileName(QString::fromStdString(S.AktFileName)));
+    LSFName->setText(ShortFileName(QString::fromStdString(S.AktFileName), PROG_PATH_CUT));
     QString Proz = QString::fromStdString(GetProzName(S.ProzTyp));
     if (S.ProzTyp == D.ProzNummer) Proz += QStringLiteral("  (FileInfo)");
     LProz->setText(Proz);

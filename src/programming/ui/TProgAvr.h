@@ -3,6 +3,7 @@
 
 #include "programming/AvrJob.h"
 #include "session/AppState.h"
+#include "ui/Captions.h"
 #include "ui/Dialogs.h"
 #include "ui/WindowKit.h"
 
@@ -79,6 +80,6 @@ class TProgAvr : public RunDialog, private ProgView {
 
 // A file name that fits the window: longer than 30 characters, its first 10, "..\..",
 // and its last 26.
-QString ShortProgFileName(const QString& Name);
+inline constexpr PathCut PROG_PATH_CUT{30, "..\\..", 26};
 
 } // namespace vortan
