@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vortan::bench {
@@ -47,9 +48,11 @@ class WaitCountingClock final : public Clock {
     int64_t NowMs() override { return Inner.NowMs(); }
     void SleepMs(int64_t Ms) override {
         WaitedMs += Ms > 0 ? Ms : 0;
+        if (OnSleep) OnSleep(Ms);
         Inner.SleepMs(Ms);
     }
     int64_t WaitedMs = 0;
+    std::function<void(int64_t)> OnSleep;
 
   private:
     SteadyClock Inner;

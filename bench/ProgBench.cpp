@@ -2,15 +2,20 @@
 //  1. through the program's serial device against vortan-sim paced at 115200 baud on a pty, as
 //     wall time and as a ratio to the wire time of the bytes exchanged (10 bit times each) plus
 //     the run's fixed waits; the box's own page-write and erase times are switched off, and what
-//     is left over is shown per reply the run waited for;
-//  2. the same run by vortan-cli (program --verify --no-lock) as a process of its own against a
+//     is left over is shown per reply the run waited for, with how late the simulator itself
+//     sent them (it reports that) and what remains once that is taken off;
+//  2. the same conversation held again over the same pty by a bare client that makes only the
+//     system calls the bytes need: the floor, measured in the same run; the program's remainder
+//     per reply beyond the bare client's is its own cost (three rounds, taking turns; median);
+//  3. the same run by vortan-cli (program --verify --no-lock) as a process of its own against a
 //     fresh vortan-sim with the same pacing, as wall time and as a ratio to the wire time and
 //     waits that run 1 counted;
-//  3. through the USB path on the fake FTDI driver's latency model (in-process simulator on a
+//  4. through the USB path on the fake FTDI driver's latency model (in-process simulator on a
 //     fake clock, box times switched off as well), with the chip's latency timer at 16 ms and 1 ms;
-//  4. the same chip as a COM port behind the kernel's USB-serial driver, timer at 16 ms (the
+//  5. the same chip as a COM port behind the kernel's USB-serial driver, timer at 16 ms (the
 //     default) and 1 ms (what the termios device asks for).
 // Usage: vortan-prog-bench --sim PATH [--cli PATH]
+#include "BareClient.h"
 #include "BenchDevices.h"
 #include "SimProcess.h"
 #include "config/Catalogue.h"
@@ -19,15 +24,19 @@
 #include "programming/Prog.h"
 #include "sim/SimLink.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vortan::bench {
 namespace {
@@ -63,12 +72,23 @@ void FillImage(MemImage& Mem) {
     ImageBytes([&Mem](int32_t A, int32_t B) { Mem.WriteByte(A, B); });
 }
 
-// What the link has done so far: bytes both ways, replies read, fixed waits.
+// What the link has done so far: bytes both ways, replies read, fixed waits, how late the
+// simulator sent its replies, the CPU time of the thread that held the conversation, and the
+// steps of the recorded conversation. CPU time is what a busy machine changes least.
 struct Tally {
     int64_t Bytes = 0;
     int64_t Replies = 0;
     double WaitS = 0;
+    double SimLateS = 0;
+    double CpuS = 0;
+    std::size_t Steps = 0;
 };
+
+double ThreadCpuS() {
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) / 1e9;
+}
 struct Phase {
     double Seconds = 0;
     Tally Done;
@@ -77,10 +97,13 @@ struct Result {
     bool Ok = false;
     std::string Last; // the run's last status
     Phase Write, Verify, Total;
+    // Where the write and the verify begin in the recorded conversation, and where it ends.
+    std::size_t WriteAt = 0, VerifyAt = 0, EndAt = 0;
 };
 
 Tally operator-(const Tally& A, const Tally& B) {
-    return {A.Bytes - B.Bytes, A.Replies - B.Replies, A.WaitS - B.WaitS};
+    return {A.Bytes - B.Bytes,       A.Replies - B.Replies, A.WaitS - B.WaitS,
+            A.SimLateS - B.SimLateS, A.CpuS - B.CpuS,       A.Steps - B.Steps};
 }
 
 // Runs the programming run, splitting time and tallies at the write and verify statuses.
@@ -100,6 +123,9 @@ template <typename Now, typename Count> Result Measure(AvrJob& J, Now NowS, Coun
     R.Write = {TV - TW, CV - CW};
     R.Verify = {T1 - TV, C1 - CV};
     R.Total = {T1 - T0, C1 - C0};
+    R.WriteAt = CW.Steps;
+    R.VerifyAt = CV.Steps;
+    R.EndAt = C1.Steps;
     return R;
 }
 
@@ -107,14 +133,26 @@ double Wire(int64_t Bytes) {
     return static_cast<double>(Bytes) * 10.0 / 115200.0;
 }
 
-// Wall time over what the wire and the fixed waits take; the rest, per reply waited for.
+double PerReplyUs(const Phase& P, double Seconds) {
+    return P.Done.Replies > 0 ? Seconds * 1e6 / static_cast<double>(P.Done.Replies) : 0;
+}
+
+// Wall time over what the wire and the fixed waits take, per reply waited for; then the part of
+// it that the simulator was late, and what remains.
+double RestUs(const Phase& P) {
+    return PerReplyUs(P, P.Seconds - Wire(P.Done.Bytes) - P.Done.WaitS - P.Done.SimLateS);
+}
+
 void PrintPhase(const char* Name, const Phase& P) {
     const double Ideal = Wire(P.Done.Bytes) + P.Done.WaitS;
-    const double RestUs =
-        P.Done.Replies > 0 ? (P.Seconds - Ideal) * 1e6 / static_cast<double>(P.Done.Replies) : 0;
-    std::printf("  %-6s %7.2f s  wire %6.2f s + waits %5.2f s  x%5.2f  %6lld replies, %+6.1f us each\n", Name,
+    std::printf("  %-6s %7.2f s  wire %6.2f s + waits %5.2f s  x%5.2f  %6lld replies, %+6.1f us each", Name,
                 P.Seconds, Wire(P.Done.Bytes), P.Done.WaitS, P.Seconds / Ideal,
-                static_cast<long long>(P.Done.Replies), RestUs);
+                static_cast<long long>(P.Done.Replies), PerReplyUs(P, P.Seconds - Ideal));
+    // Over the pty: the simulator's lateness, the remainder, and the thread's CPU time.
+    if (P.Done.CpuS > 0)
+        std::printf(", sim late %5.1f, rest %+6.1f, cpu %5.1f", PerReplyUs(P, P.Done.SimLateS), RestUs(P),
+                    PerReplyUs(P, P.Done.CpuS));
+    std::printf("\n");
 }
 
 void Print(const char* Name, const Result& R) {
@@ -127,11 +165,18 @@ void Print(const char* Name, const Result& R) {
     PrintPhase("verify", R.Verify);
 }
 
-Result OverPty(const std::string& Sim) {
-    SimProcess Box;
-    if (!Box.Start(Sim, {"--target", "23", "--baud", "115200", "--no-delays"})) return {};
+double SimLateS(SimProcess& Box) {
+    return static_cast<double>(Box.LatenessSoFar().TotalUs) / 1e6;
+}
+
+// The program's run over the pty, its conversation recorded into Log.
+Result OverPty(SimProcess& Box, Conversation& Log) {
     TermiosSerialDevice Dev;
-    Stack St(Dev, Box.PtyPath());
+    RecordingDevice Rec(Dev, Log);
+    Stack St(Rec, Box.PtyPath());
+    St.Clk.OnSleep = [&Log](int64_t Ms) {
+        Log.push_back({ConversationStep::Sleep, {}, static_cast<int32_t>(Ms), 0});
+    };
     St.S.ProzTyp = ATMEGA32;
     MemImage Mem;
     FillImage(Mem);
@@ -142,9 +187,87 @@ Result OverPty(const std::string& Sim) {
     return Measure(
         J, [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(); },
         [&] {
-            return Tally{St.Count.Out + St.Count.In, St.Count.In,
-                         static_cast<double>(St.Clk.WaitedMs) / 1000};
+            return Tally{St.Count.Out + St.Count.In,
+                         St.Count.In,
+                         static_cast<double>(St.Clk.WaitedMs) / 1000,
+                         SimLateS(Box),
+                         ThreadCpuS(),
+                         Log.size()};
         });
+}
+
+// What steps [From, To) of the conversation exchange: the same tally the program's run counts.
+Tally Counted(const Conversation& C, std::size_t From, std::size_t To) {
+    Tally T;
+    for (std::size_t I = From; I < To; ++I) {
+        const ConversationStep& S = C[I];
+        if (S.What == ConversationStep::Write) T.Bytes += static_cast<int64_t>(S.Bytes.size());
+        if (S.What == ConversationStep::Read && S.Value >= 0) ++T.Bytes, ++T.Replies;
+        if (S.What == ConversationStep::Sleep) T.WaitS += S.Value / 1000.0;
+    }
+    return T;
+}
+
+// The bare client holding the program's conversation again on the same simulator, phase by phase.
+Result Bare(SimProcess& Box, const Conversation& C, const Result& Prog) {
+    Result R;
+    if (!Prog.Ok) return R;
+    const int Fd = OpenBare(Box.PtyPath());
+    if (Fd < 0) return R;
+    using Clk = std::chrono::steady_clock;
+    const auto Hold = [&](std::size_t From, std::size_t To, Phase& P) {
+        const double L0 = SimLateS(Box);
+        const double Cpu0 = ThreadCpuS();
+        const auto T0 = Clk::now();
+        const bool Ok = HoldAgain(Fd, C, From, To);
+        P.Seconds = std::chrono::duration<double>(Clk::now() - T0).count();
+        P.Done = Counted(C, From, To);
+        P.Done.CpuS = ThreadCpuS() - Cpu0;
+        P.Done.SimLateS = SimLateS(Box) - L0;
+        return Ok;
+    };
+    Phase Before;
+    R.Ok = Hold(0, Prog.WriteAt, Before) && Hold(Prog.WriteAt, Prog.VerifyAt, R.Write) &&
+           Hold(Prog.VerifyAt, Prog.EndAt, R.Verify);
+    R.Total.Seconds = Before.Seconds + R.Write.Seconds + R.Verify.Seconds;
+    R.Last = R.Ok ? "" : "the box answered the bare client otherwise than the program";
+    close(Fd);
+    return R;
+}
+
+// The program's remainder and CPU time per reply beyond the bare client's, per phase, in one round.
+struct Beyond {
+    double WriteUs = 0, VerifyUs = 0, WriteCpuUs = 0, VerifyCpuUs = 0;
+};
+
+double CpuUs(const Phase& P) {
+    return PerReplyUs(P, P.Done.CpuS);
+}
+
+Beyond BeyondBare(const Result& Prog, const Result& Floor) {
+    return {RestUs(Prog.Write) - RestUs(Floor.Write), RestUs(Prog.Verify) - RestUs(Floor.Verify),
+            CpuUs(Prog.Write) - CpuUs(Floor.Write), CpuUs(Prog.Verify) - CpuUs(Floor.Verify)};
+}
+
+double Median(std::vector<double> V) {
+    std::sort(V.begin(), V.end());
+    return V[V.size() / 2];
+}
+
+void PrintBeyondBare(const std::vector<Beyond>& Rounds, int Wanted) {
+    if (static_cast<int>(Rounds.size()) < Wanted) {
+        std::printf("program beyond the bare client: no figure, a run failed\n");
+        return;
+    }
+    std::vector<double> W, V, WC, VC;
+    for (const Beyond& B : Rounds) {
+        W.push_back(B.WriteUs), V.push_back(B.VerifyUs);
+        WC.push_back(B.WriteCpuUs), VC.push_back(B.VerifyCpuUs);
+    }
+    std::printf("program beyond the bare client, per reply, median of %d rounds:\n"
+                "  wall (rest): write %+6.1f us, verify %+6.1f us\n"
+                "  cpu:         write %+6.1f us, verify %+6.1f us\n",
+                Wanted, Median(W), Median(V), Median(WC), Median(VC));
 }
 
 // Wall seconds of one vortan-cli run of the same job against a fresh simulator; negative when
@@ -184,6 +307,12 @@ double CliOverPty(const std::string& Sim, const std::string& Cli) {
 void PrintCli(double Seconds, const Result& InProcess) {
     if (Seconds < 0) {
         std::printf("vortan-cli over the pty: failed\n");
+        return;
+    }
+    // The ratio is to what the in-process run exchanged; a failed run counted only part of it.
+    if (!InProcess.Ok) {
+        std::printf("vortan-cli over the pty: run %.2f s; no ratio, the in-process run failed: %s\n", Seconds,
+                    InProcess.Last.c_str());
         return;
     }
     const double Ideal = Wire(InProcess.Total.Done.Bytes) + InProcess.Total.Done.WaitS;
@@ -252,6 +381,16 @@ Result OverKernelModel(uint8_t LatencyMs) {
     return OnModel(Clk, Com, Box.Count, [] {});
 }
 
+// The runs over the pty wait for the box hundreds of thousands of times; at real-time priority
+// (as the simulator runs) what else the machine does delays those wake-ups the least, for the
+// program and the bare client alike. The spawned vortan-cli inherits it.
+void RunInRealTime() {
+    sched_param P{};
+    P.sched_priority = 5; // below the simulator's, which must answer first
+    if (sched_setscheduler(0, SCHED_FIFO, &P) != 0)
+        std::printf("(no real-time priority: the figures carry the machine's other load)\n");
+}
+
 } // namespace
 } // namespace vortan::bench
 
@@ -262,11 +401,32 @@ int main(int argc, char** argv) {
         return 2;
     }
     using namespace vortan::bench;
+    RunInRealTime();
     std::printf(
         "32 KiB ATmega32 image: erase, page write, verify (times per phase; wire = 10 bit times per byte\n"
         "exchanged at 115200 baud; avrdude with an STK500 for 32 KiB: 12.3 s write, 11.3 s verify)\n");
-    const Result Pty = OverPty(argv[2]);
-    Print("pty, termios device", Pty);
+    // The program and the bare client take turns on one simulator, so that whatever else the
+    // machine does weighs on both alike; the figure is the median of the rounds' differences.
+    constexpr int ROUNDS = 3;
+    Result Pty;
+    std::vector<Beyond> Rounds;
+    {
+        SimProcess Box;
+        const bool Started = Box.Start(argv[2], {"--target", "23", "--baud", "115200", "--no-delays"});
+        for (int Round = 1; Started && Round <= ROUNDS; ++Round) {
+            Conversation Log;
+            const Result Prog = OverPty(Box, Log);
+            const Result Floor = Bare(Box, Log, Prog);
+            std::printf("round %d of %d\n", Round, ROUNDS);
+            Print("pty, termios device", Prog);
+            Print("pty, bare client holding the same conversation", Floor);
+            if (Round == 1 || !Prog.Ok) Pty = Prog;
+            if (!Prog.Ok || !Floor.Ok) break;
+            Rounds.push_back(BeyondBare(Prog, Floor));
+        }
+        if (!Started) Print("pty, termios device", Pty);
+    }
+    PrintBeyondBare(Rounds, ROUNDS);
     if (WithCli) PrintCli(CliOverPty(argv[2], argv[4]), Pty);
     Print("USB model, 16 ms timer", OverUsbModel(16));
     Print("USB model, 1 ms timer", OverUsbModel(1));

@@ -1,5 +1,7 @@
 #include "SimProcess.h"
 
+#include <chrono>
+#include <cstdio>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +10,19 @@
 
 namespace vortan::bench {
 
+namespace {
+
+bool ParseLateness(const std::string& Line, SimLateness& L) {
+    long long Replies = 0, Total = 0, Max = 0;
+    if (std::sscanf(Line.c_str(), "late: %lld replies, %lld us in all, at most %lld us", &Replies, &Total,
+                    &Max) != 3)
+        return false;
+    L = {Replies, Total, Max};
+    return true;
+}
+
+} // namespace
+
 bool SimProcess::Start(const std::string& Exe, const std::vector<std::string>& Args) {
     int Pipe[2];
     if (pipe(Pipe) != 0) return false;
@@ -15,7 +30,7 @@ bool SimProcess::Start(const std::string& Exe, const std::vector<std::string>& A
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    std::vector<std::string> All = {Exe};
+    std::vector<std::string> All = {Exe, "--realtime"};
     All.insert(All.end(), Args.begin(), Args.end());
     std::vector<char*> Argv;
     for (auto& A : All)
@@ -29,19 +44,27 @@ bool SimProcess::Start(const std::string& Exe, const std::vector<std::string>& A
         Pid = -1;
         return false;
     }
-    // The first line is the pty path.
-    char C;
-    for (int Waited = 0; Waited < 10000;) {
+    return ReadLine(Pty, 10000) && !Pty.empty();
+}
+
+bool SimProcess::ReadLine(std::string& Line, int WaitMs) {
+    using namespace std::chrono;
+    const auto End = steady_clock::now() + milliseconds(WaitMs);
+    Line.clear();
+    for (char C = 0;;) {
+        const auto Left = duration_cast<milliseconds>(End - steady_clock::now()).count();
         pollfd P{Out, POLLIN, 0};
-        if (poll(&P, 1, 100) <= 0) {
-            Waited += 100;
-            continue;
-        }
+        if (Left <= 0 || poll(&P, 1, static_cast<int>(Left)) <= 0) return false;
         if (read(Out, &C, 1) != 1) return false;
-        if (C == '\n') return !Pty.empty();
-        Pty.push_back(C);
+        if (C == '\n') return true;
+        Line.push_back(C);
     }
-    return false;
+}
+
+SimLateness SimProcess::LatenessSoFar() {
+    std::string Line;
+    if (Pid > 0 && kill(Pid, SIGUSR1) == 0 && ReadLine(Line, 5000)) ParseLateness(Line, Lateness);
+    return Lateness;
 }
 
 void SimProcess::Stop() {
@@ -49,6 +72,9 @@ void SimProcess::Stop() {
         kill(Pid, SIGTERM);
         int Status = 0;
         waitpid(Pid, &Status, 0);
+        // Its last line is its lateness in all.
+        for (std::string Line; ReadLine(Line, 1000);)
+            ParseLateness(Line, Lateness);
     }
     if (Out >= 0) close(Out);
     Pid = -1;

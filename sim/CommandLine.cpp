@@ -88,9 +88,14 @@ constexpr Option OPTIONS[] = {
 
     {"Line", "--baud", "N",
      "pace bytes like a UART at N baud, 10 bit times per byte in both\n"
-     "directions (default 0: no pacing); while bytes flow the simulator keeps\n"
-     "one core busy so that its replies leave on time",
+     "directions (default 0: no pacing); the simulator sleeps until shortly\n"
+     "before a reply byte is due and spins the last stretch",
      [](O& X, V S) { return NumberInto(S, 0, 4000000, X.Baud); }},
+    {"Line", "--realtime", nullptr,
+     "serve at a real-time scheduling priority, so that a busy machine does\n"
+     "not keep the box from answering within the host's short waits (needs\n"
+     "the privilege; without it a warning, and the simulator runs on)",
+     [](O& X, V) { return X.RealTime = true; }},
     {"Line", "--com", "N", "with --folder: write \"COMn=<pty path>\" into DIR/ComPorts.txt\n(N = 1..10)",
      [](O& X, V S) { return NumberInto(S, 1, 10, X.ComNumber); }},
     {"Line", "--folder", "DIR", "with --com: the folder of ComPorts.txt; its other lines are kept",
@@ -166,9 +171,10 @@ std::string HelpText() {
     std::string T =
         "Usage: vortan-sim [options]\n\n"
         "Simulates a VORTAN programmer box behind a pseudo-terminal. Prints the terminal's path on\n"
-        "one line and serves it until SIGINT or SIGTERM. SIGUSR1 dumps the state (--dump), SIGUSR2\n"
-        "restarts the box with its ON key held, so that its bootloader runs. Point the application\n"
-        "at it with --com and --folder.\n";
+        "one line once it serves it, and serves it until SIGINT or SIGTERM. On SIGUSR1 and on exit\n"
+        "it prints how late the last byte of its replies left so far (\"late: N replies, T us in\n"
+        "all, at most M us\") and dumps the state (--dump). SIGUSR2 restarts the box with its ON\n"
+        "key held, so that its bootloader runs. Point the application at it with --com and --folder.\n";
     std::string_view Group;
     for (const Option& Opt : OPTIONS) {
         if (Group != Opt.Group) {

@@ -20,16 +20,29 @@ int64_t SteadyNs() {
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Below this, waiting is done by sleeping to the exact time instead of polling in milliseconds.
-constexpr int64_t FINE_WAIT_NS = 2'000'000;
 // How often the box gets time to drain its tunnel when nothing else happens.
 constexpr int64_t IDLE_TICK_NS = 5'000'000;
+// The stretch before a due reply byte that is spun rather than slept: a sleep ends up to tens
+// of microseconds late, which would be most of a byte time at 115200 baud.
 constexpr int64_t SPIN_NS = 120'000;
-// While bytes flow, the server watches the terminal without sleeping: a sleeping reader notices a
-// byte tens of microseconds late, and every reply would leave that much later than on a UART.
-constexpr int64_t BUSY_NS = 20'000'000;
+
+timespec Span(int64_t Ns) {
+    return {static_cast<time_t>(Ns / 1'000'000'000), static_cast<long>(Ns % 1'000'000'000)};
+}
 
 } // namespace
+
+void Lateness::Add(int64_t LateNs) {
+    LateNs = std::max<int64_t>(LateNs, 0);
+    ++Replies;
+    TotalNs += LateNs;
+    MaxNs = std::max(MaxNs, LateNs);
+}
+
+std::string LatenessLine(const Lateness& L) {
+    return "late: " + std::to_string(L.Replies) + " replies, " + std::to_string(L.TotalNs / 1000) +
+           " us in all, at most " + std::to_string(L.MaxNs / 1000) + " us";
+}
 
 PtyServer::~PtyServer() {
     CloseTerminal();
@@ -78,7 +91,6 @@ void PtyServer::ReadHost(int64_t NowNs) {
     for (;;) {
         const ssize_t N = read(Master, Buf, sizeof Buf);
         if (N <= 0) return;
-        LastTrafficNs = NowNs;
         for (ssize_t I = 0; I < N; ++I) {
             // The box acts on a byte at once; what the wire time changes is when its replies can
             // leave: not before the byte itself would have finished arriving.
@@ -104,8 +116,11 @@ void PtyServer::Step(int64_t NowNs) {
     // have crossed the wire.
     TakeReplies(NowNs, InFreeNs);
     while (!Out.empty() && Out.front().AtNs <= NowNs) {
+        const int64_t WrittenNs = SteadyNs();
         const ssize_t N = write(Master, &Out.front().Byte, 1);
         if (N != 1) return; // the terminal is full: try again on the next step
+        // The host waits for the last byte of a reply; how late that one left is what it saw.
+        if (Out.size() == 1 && !Box_.HasReply()) Late_.Add(WrittenNs - Out.front().AtNs);
         Out.pop_front();
     }
 }
@@ -114,22 +129,18 @@ void PtyServer::Wait(int64_t NowNs) {
     int64_t Next = NowNs + IDLE_TICK_NS;
     if (!Out.empty()) Next = std::min(Next, Out.front().AtNs);
     if (Box_.HasReply()) Next = std::min(Next, Box_.NextReplyDueMs() * 1'000'000);
-    const int64_t Left = Next - NowNs;
-    if (Left <= 0) return;
-    if (ByteNs > 0 && NowNs - LastTrafficNs < BUSY_NS) return;
-    if (Left < FINE_WAIT_NS && !Out.empty()) {
-        // Sleep most of the way, then spin the last stretch: a sleep overshoots by tens of
-        // microseconds, which would be most of a byte time at 115200 baud.
-        if (Left > SPIN_NS) {
-            const timespec Ts{0, static_cast<long>(Left - SPIN_NS)};
-            nanosleep(&Ts, nullptr);
-        }
-        while (SteadyNs() < Next) {
-        }
-        return;
+    if (Next <= NowNs) return;
+    // Only a byte on its way out needs its exact time; the box's own work is timed in ms.
+    const int64_t WakeNs = Out.empty() ? Next : Next - SPIN_NS;
+    if (WakeNs > NowNs) {
+        pollfd P{Master, POLLIN, 0};
+        const timespec Ts = Span(WakeNs - NowNs);
+        if (ppoll(&P, 1, &Ts, nullptr) != 0) return; // the host sent, or a signal came
     }
-    pollfd P{Master, POLLIN, 0};
-    poll(&P, 1, static_cast<int>((Left + 999'999) / 1'000'000));
+    if (Out.empty()) return;
+    // The last stretch, spun; what the host sends meanwhile is taken as it comes.
+    for (int64_t T = SteadyNs(); T < Next; T = SteadyNs())
+        ReadHost(T);
 }
 
 void PtyServer::Run(Signals Sig, const std::function<void()>& OnDump) {

@@ -2,9 +2,10 @@
 // Serves the simulated box on the master side of a pseudo-terminal. The slave side is a serial
 // device like any other for the application. With a baud rate, bytes take their UART time in
 // both directions (10 bit times each): a reply reaches the terminal only when the bytes before
-// it would have crossed the wire to the box and the reply would have crossed it back. So that no
-// wake-up delay lands on that time, a paced server polls the terminal without sleeping while bytes
-// flow and goes back to sleeping once the line has been quiet for a while.
+// it would have crossed the wire to the box and the reply would have crossed it back. The server
+// sleeps until the host sends or until shortly before the next reply byte is due, and spins only
+// that last stretch: a sleep ends tens of microseconds late, most of a byte time at 115200 baud,
+// while a server that spun all the time would be pushed off a busy machine's CPU for longer.
 
 #include "sim/BoxSim.h"
 
@@ -15,6 +16,14 @@
 #include <string>
 
 namespace vortan::sim {
+
+// How late the last byte of each reply left, against when it was due.
+struct Lateness {
+    int64_t Replies = 0;
+    int64_t TotalNs = 0;
+    int64_t MaxNs = 0;
+    void Add(int64_t LateNs);
+};
 
 class PtyServer {
   public:
@@ -34,6 +43,7 @@ class PtyServer {
     // Serves until Stop becomes non-zero. Once the box has vanished the terminal is closed, and
     // the server only waits for signals.
     void Run(Signals Sig, const std::function<void()>& OnDump);
+    const Lateness& Late() const { return Late_; }
 
   private:
     struct Timed {
@@ -53,7 +63,10 @@ class PtyServer {
     std::deque<Timed> Out; // replies, with the time they finish leaving
     int64_t InFreeNs = 0;  // when the last byte from the host has finished arriving
     int64_t OutFreeNs = 0; // when the last reply will have finished leaving
-    int64_t LastTrafficNs = INT64_MIN / 2;
+    Lateness Late_;
 };
+
+// "late: N replies, T us in all, at most M us": what vortan-sim prints when it ends.
+std::string LatenessLine(const Lateness& L);
 
 } // namespace vortan::sim

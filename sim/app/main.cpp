@@ -5,9 +5,12 @@
 #include "sim/CommandLine.h"
 #include "sim/StateFiles.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <sched.h>
 
 namespace {
 
@@ -31,6 +34,17 @@ void Catch(int Sig, void (*Handler)(int)) {
     sigemptyset(&A.sa_mask);
     A.sa_flags = 0; // no restart: a wait returns at once and the loop sees the flag
     sigaction(Sig, &A, nullptr);
+}
+
+// Above every ordinary process, and below the kernel's own real-time threads.
+constexpr int REALTIME_PRIORITY = 10;
+
+void ServeInRealTime() {
+    sched_param P{};
+    P.sched_priority = REALTIME_PRIORITY;
+    if (sched_setscheduler(0, SCHED_FIFO, &P) != 0)
+        std::cerr << "vortan-sim: no real-time priority (" << std::strerror(errno)
+                  << "): on a busy machine replies may come late\n";
 }
 
 } // namespace
@@ -59,7 +73,7 @@ int main(int argc, char** argv) {
         std::cerr << "vortan-sim: " << Error << "\n";
         return 1;
     }
-    std::cout << Path << std::endl;
+    if (Opt.RealTime) ServeInRealTime();
     if (!Box.Faults().SeededFault().empty())
         std::cerr << "vortan-sim: fault " << Box.Faults().SeededFault() << "\n";
 
@@ -67,7 +81,10 @@ int main(int argc, char** argv) {
     Catch(SIGTERM, OnStop);
     Catch(SIGUSR1, OnDump);
     Catch(SIGUSR2, OnReset);
+    // The path says the box is ready: whoever reads it may signal at once.
+    std::cout << Path << std::endl;
     auto Dump = [&] {
+        std::cout << LatenessLine(Server.Late()) << std::endl;
         if (Opt.DumpDir.empty()) return;
         std::string E;
         if (!DumpState(Box, Opt.DumpDir, E)) std::cerr << "vortan-sim: " << E << "\n";

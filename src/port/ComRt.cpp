@@ -192,13 +192,9 @@ int32_t ComRt::ReadUsbDev(int32_t TIO) {
 }
 
 int32_t ComRt::Receive(int32_t Wait, const char* SerialTrace) {
-    if (D2XXAkt) {
-        const int32_t R = ReadUsbDev(Wait);
-        Trace("ReadUsbDev  :  " + Hex2(R));
-        return R;
-    }
-    const int32_t R = SioRt.IsOpen() ? SioRt.ReadByte(Wait) : -1;
-    Trace(SerialTrace + Hex2(R));
+    const int32_t R = D2XXAkt ? ReadUsbDev(Wait) : SioRt.IsOpen() ? SioRt.ReadByte(Wait) : -1;
+    // Formatted only when traced: this runs for every byte of a conversation.
+    if (DbgOn) Trace((D2XXAkt ? "ReadUsbDev  :  " : SerialTrace) + Hex2(R));
     return R;
 }
 

@@ -157,7 +157,7 @@ struct Conversation {
     const char* Start;
     // What the run leaves: a text of the window, and box memory or image bytes.
     std::function<std::string(Box&)> Result;
-    // What Result must be.
+    // What Result must be; without it, what the run left alone gave.
     std::function<std::string(Box&)> Expected;
 };
 
@@ -252,7 +252,7 @@ Outcome RunOnce(const Conversation& C, std::size_t Interfere) {
         O.Shown.push_back(QString(S.Text).replace(QString::fromStdString(B.Folder.Dir.string()), "<folder>"));
     O.Status = B.Main().StatusMsg->text();
     O.Result = C.Result(B);
-    O.Expected = C.Expected(B);
+    if (C.Expected) O.Expected = C.Expected(B);
     return O;
 }
 
@@ -262,7 +262,9 @@ TEST_P(OneConversation, NothingTheUserDoesDuringTheRunReachesTheBoxOrChangesItsE
     const Conversation& C = GetParam();
     const Outcome Alone = RunOnce(C, 0);
     ASSERT_GT(Alone.Sent.size(), 16u);
-    EXPECT_EQ(Alone.Result, Alone.Expected) << "the result holds the image";
+    if (C.Expected) {
+        EXPECT_EQ(Alone.Result, Alone.Expected) << "the result holds the image";
+    }
 
     const Outcome Pulled = RunOnce(C, Alone.Sent.size());
     EXPECT_EQ(Difference(WithoutTiming(Pulled.Sent), WithoutTiming(Alone.Sent)), "")
@@ -271,7 +273,7 @@ TEST_P(OneConversation, NothingTheUserDoesDuringTheRunReachesTheBoxOrChangesItsE
     EXPECT_EQ(Pulled.Opens, Alone.Opens);
     EXPECT_EQ(Pulled.Shown, Alone.Shown);
     EXPECT_EQ(Pulled.Status, Alone.Status);
-    EXPECT_EQ(Pulled.Result, Pulled.Expected) << "the result holds the image";
+    EXPECT_EQ(Pulled.Result, C.Expected ? Pulled.Expected : Alone.Result) << "the result holds the image";
 }
 
 constexpr int32_t IMAGE_BYTES = 3000;
@@ -296,8 +298,17 @@ std::string Dump(Box& B) {
     return S;
 }
 
-// The viewer's dump of source Radio; the result is the text it shows.
+// The viewer's dump of source Radio; the result is the text it shows. Target flash must show
+// the image from its first line; the other memories must show what the run left alone showed.
 Conversation ViewerDump(const char* Name, const char* Radio) {
+    std::function<std::string(Box&)> Expected;
+    if (std::string(Radio) == "RB1") {
+        Expected = [](Box& B) {
+            const std::string Text = Dump(B);
+            return Text.find(" 01 0E 1B 28") != std::string::npos ? Text
+                                                                  : std::string("no image in the dump");
+        };
+    }
     return {Name,
             {"--target", "23", "--no-delays"},
             [](Box& B) {
@@ -316,14 +327,7 @@ Conversation ViewerDump(const char* Name, const char* Radio) {
             "BtnOk",
             "Btn_Einlesen",
             [](Box& B) { return Dump(B); },
-            [Radio](Box& B) {
-                // Target flash shows the image from its first line; the other memories are
-                // compared with the run left alone.
-                const std::string Text = Dump(B);
-                if (std::string(Radio) != "RB1") return Text;
-                return Text.find(" 01 0E 1B 28") != std::string::npos ? Text
-                                                                      : std::string("no image in the dump");
-            }};
+            Expected};
 }
 
 const std::vector<uint8_t> FIXTURE = test::FixtureImage(3000, 7, 2, ATMEGA32);

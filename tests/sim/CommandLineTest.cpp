@@ -14,7 +14,7 @@ TEST(SimCommandLine, OptionsReachTheBoxAndBadValuesAreRefused) {
     std::string Err;
     ASSERT_TRUE(ParseCommandLine({"--firmware", "24", "--storage", "38", "--target", "absent",
                                   "--start-in-bootloader", "--wrong-echo", "3:5", "--drop-reply", "7",
-                                  "--baud", "115200", "--com", "3", "--folder", "dir"},
+                                  "--baud", "115200", "--realtime", "--com", "3", "--folder", "dir"},
                                  O, Err))
         << Err;
     EXPECT_EQ(O.Box.FirmwareVersion, 24);
@@ -25,6 +25,7 @@ TEST(SimCommandLine, OptionsReachTheBoxAndBadValuesAreRefused) {
     EXPECT_EQ(O.Box.Faults.WrongEchoCount, 5);
     EXPECT_EQ(O.Box.Faults.DropReplyN, 7);
     EXPECT_EQ(O.Baud, 115200);
+    EXPECT_TRUE(O.RealTime);
     EXPECT_EQ(O.ComNumber, 3);
 
     ServerOptions N;
@@ -33,6 +34,7 @@ TEST(SimCommandLine, OptionsReachTheBoxAndBadValuesAreRefused) {
                                   "4", "--vanish-after", "0", "--fault-seed", "77:300"},
                                  N, Err))
         << Err;
+    EXPECT_FALSE(N.RealTime);
     EXPECT_EQ(N.Box.TargetType, 52);
     EXPECT_EQ(N.Box.FixtureCpu, 23);
     EXPECT_EQ(N.Box.FixturePage, 64u);

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -61,6 +62,15 @@ class SimProcess {
 
     void Signal(int Sig) {
         if (Pid > 0) kill(Pid, Sig);
+    }
+
+    // What the simulator printed after its first line; read once it has ended.
+    std::string Rest() {
+        std::string Said;
+        char Buf[256];
+        for (ssize_t N; Out >= 0 && (N = read(Out, Buf, sizeof Buf)) > 0;)
+            Said.append(Buf, static_cast<std::size_t>(N));
+        return Said;
     }
 
     // Ends the process with SIGTERM (SIGKILL if it does not go); returns its exit status.
@@ -207,6 +217,45 @@ TEST(VortanSimExe, ABrokenFirmwareKeepsTheBoxSilentUntilSigusr2) {
     EXPECT_EQ(Sim.Stop(), 0);
     EXPECT_EQ(ReadAll(Dir / "state.txt").rfind("box=bootloader\n", 0), 0u);
     fs::remove_all(Dir);
+}
+
+TEST(VortanSimExe, ADumpAskedForAsSoonAsThePathIsOutLeavesTheBoxServing) {
+    const fs::path Dir = TempDir("vortan-sim-early-dump");
+    SimProcess Sim({"--no-delays", "--dump", Dir.string()});
+    const std::string Path = Sim.FirstLine();
+    ASSERT_FALSE(Path.empty());
+    Sim.Signal(SIGUSR1);
+    for (int I = 0; I < 500 && ReadAll(Dir / "state.txt").find('\n') == std::string::npos; ++I)
+        usleep(10000);
+    EXPECT_EQ(ReadAll(Dir / "state.txt").rfind("box=application\n", 0), 0u);
+    const int Fd = OpenRaw(Path);
+    ASSERT_GE(Fd, 0);
+    EXPECT_EQ(Ask(Fd, {193}, 1), (std::vector<int>{164})) << "the box still answers";
+    close(Fd);
+    EXPECT_EQ(Sim.Stop(), 0);
+    fs::remove_all(Dir);
+}
+
+TEST(VortanSimExe, PacedRepliesNeverLeaveEarlyAndTheirLatenessIsReported) {
+    SimProcess Sim({"--baud", "115200", "--realtime"});
+    const int Fd = OpenRaw(Sim.FirstLine());
+    ASSERT_GE(Fd, 0);
+    // An identify byte there and its answer back: two byte times of 86.8 us on the wire.
+    for (int I = 0; I < 20; ++I) {
+        const auto Start = std::chrono::steady_clock::now();
+        ASSERT_EQ(Ask(Fd, {193}, 1), (std::vector<int>{164}));
+        EXPECT_GE(std::chrono::steady_clock::now() - Start, std::chrono::microseconds(173));
+    }
+    close(Fd);
+    EXPECT_EQ(Sim.Stop(), 0);
+    const std::string Said = Sim.Rest();
+    long long Replies = -1, Total = -1, Max = -1;
+    ASSERT_EQ(std::sscanf(Said.c_str(), "late: %lld replies, %lld us in all, at most %lld us", &Replies,
+                          &Total, &Max),
+              3)
+        << Said;
+    EXPECT_EQ(Replies, 20);
+    EXPECT_LE(Max, Total);
 }
 
 TEST(VortanSimExe, AVanishingBoxClosesTheTerminal) {

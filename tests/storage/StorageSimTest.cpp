@@ -121,22 +121,23 @@ TEST_F(StorageSimTest, ViewerDumpsTheFourSources) {
     Start({"--target", "23"}, 0x12F);
     TShowRom& V = *Win->ShowRom;
     V.show();
+    // A short dump ends the test: the lines read below would not exist.
     const auto Dump = [&](QRadioButton* Rb, int Se) {
         Rb->setChecked(true);
         V.SE_ADR->setValue(Se);
         V.Btn_Einlesen->click();
         return V.RomWin->LineCount();
     };
-    EXPECT_EQ(Dump(V.RB1, 2), 19);
+    ASSERT_EQ(Dump(V.RB1, 2), 19);
     EXPECT_EQ(V.RomWin->Line(3).left(14), "  000200      ");
-    EXPECT_EQ(Dump(V.RB2, 1), 19);
+    ASSERT_EQ(Dump(V.RB2, 1), 19);
     EXPECT_EQ(V.RomWin->Line(1), "  Adresse   VORTAN-RAM Daten");
     EXPECT_EQ(V.RomWin->Line(18).left(12), "  01F0      ");
-    EXPECT_EQ(Dump(V.RB3, 3), 3 + 1024);
+    ASSERT_EQ(Dump(V.RB3, 3), 3 + 1024);
     EXPECT_EQ(V.LAdr->text(), "Sector-Nr.");
     EXPECT_EQ(V.RomWin->Line(3).left(11), " S3/0000   ");
     EXPECT_EQ(V.RomWin->Line(3 + 1023).left(11), " S3/3FF0   ");
-    EXPECT_EQ(Dump(V.RB4, 1), 3 + 3);
+    ASSERT_EQ(Dump(V.RB4, 1), 3 + 3);
     char First[8];
     std::snprintf(First, sizeof First, "%02X ", Image->ByteAt(0x120));
     EXPECT_EQ(V.RomWin->Line(5).left(17), QStringLiteral("  000120      ") + First);

@@ -2,6 +2,7 @@
 // Answers the dialogs seam from a script and records everything that was shown.
 // A question without a scripted answer is answered No, a file dialog without one is cancelled.
 
+#include "QStringPrinter.h"
 #include "ui/Dialogs.h"
 
 #include <deque>
