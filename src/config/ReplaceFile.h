@@ -1,26 +1,4 @@
 #pragma once
-// Writing a whole file so that a failure or a crash midway never leaves half of it: the content
-// goes to a new file beside it, is flushed to the disk and then renamed over the old one.
+// Whole-file replacement now lives in the leaf floor; this name stays for its callers.
 
-#include <filesystem>
-#include <string_view>
-
-namespace vortan {
-
-enum class ReplaceStatus {
-    Ok,
-    CreateFailed, // no file could be made beside the target, or the target may not be written
-    WriteFailed,  // writing, flushing or renaming failed
-};
-
-// On any failure the old file is untouched and nothing is left beside it. An existing target
-// keeps its permissions; one that this process may not write, or that is no regular file, is
-// refused. Through a symbolic link the file it points to is replaced.
-ReplaceStatus ReplaceFileContent(const std::filesystem::path& Path, std::string_view Content);
-
-// False when the content could not be written or put in place.
-inline bool ReplaceFile(const std::filesystem::path& Path, std::string_view Content) {
-    return ReplaceFileContent(Path, Content) == ReplaceStatus::Ok;
-}
-
-} // namespace vortan
+#include "base/FileIo.h"

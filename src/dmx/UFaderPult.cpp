@@ -1,10 +1,9 @@
 #include "dmx/UFaderPult.h"
 
-#include "config/ReplaceFile.h"
+#include "base/FileIo.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 namespace vortan {
@@ -27,10 +26,11 @@ void UFaderPult::SC_DmxMirror(bool Scf) {
 bool UFaderPult::LoadDmxImage(const std::filesystem::path& FN) {
     std::error_code Ec;
     if (!std::filesystem::is_regular_file(FN, Ec)) return false;
-    std::ifstream In(FN, std::ios::binary);
+    const FilePtr F = OpenFile(FN, "rb");
+    if (!F) return false;
     SceneBytes Raw{};
-    In.read(Raw.data(), static_cast<std::streamsize>(Raw.size()));
-    return DecodeScene(std::string_view(Raw.data(), static_cast<std::size_t>(In.gcount())), DmxAry);
+    const std::size_t N = std::fread(Raw.data(), 1, Raw.size(), F.get());
+    return DecodeScene(std::string_view(Raw.data(), N), DmxAry);
 }
 
 bool UFaderPult::SaveDmxImage(const std::filesystem::path& FN) const {

@@ -102,6 +102,7 @@ std::string PutObjectFile(const std::string& Name, std::string_view Content, con
     case ReplaceStatus::Ok:
         return {};
     case ReplaceStatus::CreateFailed:
+    case ReplaceStatus::InUse: // the old file is kept
         return CreateError;
     case ReplaceStatus::WriteFailed:
         break;
