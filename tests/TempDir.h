@@ -1,7 +1,8 @@
 #pragma once
 // A fresh folder per test, removed afterwards; tests use it as the program folder.
 
-#include <cstdlib>
+#include "UniqueDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,9 +12,8 @@
 class TempDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string Pattern = (std::filesystem::temp_directory_path() / "vortan-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
-        Dir = Pattern;
+        Dir = MakeTempDir("vortan-test-");
+        ASSERT_FALSE(Dir.empty());
     }
     void TearDown() override {
         std::error_code Ec;

@@ -9,23 +9,13 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <cstdlib>
-
-namespace {
-
-std::string Env(const char* Name) {
-    const char* V = std::getenv(Name);
-    return V ? V : "";
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication App(argc, argv);
     QApplication::setWindowIcon(vortan::MakeAppIcon());
 
-    const vortan::ProgramFolder Folder = vortan::ChooseProgramFolder(
-        QCoreApplication::applicationDirPath().toStdString(), {Env("XDG_CONFIG_HOME"), Env("HOME")});
+    const vortan::ProgramFolder Folder =
+        vortan::ChooseProgramFolder(vortan::ExecutableDir(), vortan::UserDirsFromEnvironment());
     vortan::PortStack Port(
         Folder, [Folder](const std::string& Txt, int32_t Data) { vortan::AppendLogFile(Folder, Txt, Data); });
     vortan::AppState State(Folder, Port.Com);

@@ -1,5 +1,8 @@
 #include "base/FileRead.h"
 
+#include "base/FileIo.h"
+#include "base/Utf8Path.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -30,12 +33,13 @@ void AskForHugePages([[maybe_unused]] const char* Data, [[maybe_unused]] std::si
 
 ReadStatus ReadWholeFile(const std::string& Name, std::vector<char>& Out, std::size_t MaxBytes) {
     Out.clear();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> F(std::fopen(Name.c_str(), "rb"), &std::fclose);
+    const std::filesystem::path Path = PathFromUtf8(Name);
+    const FilePtr F = OpenFile(Path, "rb");
     if (!F) return ReadStatus::OpenFailed;
     // The size is only a hint for the buffer (a folder or a device has none), so the file is read
     // until its end, and one byte beyond MaxBytes shows that it is too large.
     std::error_code Ec;
-    const std::uintmax_t Hint = std::filesystem::file_size(Name, Ec);
+    const std::uintmax_t Hint = std::filesystem::file_size(Path, Ec);
     if (!Ec && Hint > MaxBytes) return ReadStatus::TooLarge;
     const std::size_t Limit = MaxBytes + 1;
     try {

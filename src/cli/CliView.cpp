@@ -5,24 +5,41 @@
 #include <cstdio>
 #include <ostream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vortan::cli {
 namespace {
 
 volatile std::sig_atomic_t CancelFlag = 0;
 
+#ifdef _WIN32
+// Runs on a thread of its own; the run sees the flag at its next step.
+BOOL WINAPI OnInterrupt(DWORD Event) {
+    if (Event != CTRL_C_EVENT && Event != CTRL_BREAK_EVENT) return FALSE;
+    CancelFlag = 1;
+    return TRUE;
+}
+#else
 extern "C" void OnInterrupt(int) {
     CancelFlag = 1;
 }
+#endif
 
 constexpr int BAR_WIDTH = 30;
 
 } // namespace
 
 void CatchInterrupt() {
+#ifdef _WIN32
+    SetConsoleCtrlHandler(OnInterrupt, TRUE);
+#else
     struct sigaction Act {};
     Act.sa_handler = OnInterrupt;
     sigemptyset(&Act.sa_mask);
     sigaction(SIGINT, &Act, nullptr);
+#endif
 }
 
 bool Interrupted() {

@@ -1,5 +1,6 @@
 #include "cli/Session.h"
 
+#include "base/Utf8Path.h"
 #include "cli/CliArgs.h"
 #include "cli/CliTexts.h"
 #include "config/PersistFiles.h"
@@ -11,18 +12,9 @@
 #include <system_error>
 
 namespace vortan::cli {
-namespace {
-
-std::filesystem::path ExecutableFolder() {
-    std::error_code Ec;
-    const std::filesystem::path Exe = std::filesystem::read_symlink("/proc/self/exe", Ec);
-    return Ec ? std::filesystem::current_path() : Exe.parent_path();
-}
-
-} // namespace
 
 Session::Session(const GlobalOptions& G)
-    : Home{G.Folder.empty() ? ExecutableFolder() : std::filesystem::path(G.Folder)},
+    : Home{G.Folder.empty() ? ExecutableDir() : PathFromUtf8(G.Folder)},
       Port(Ports, [this](const std::string& Txt, int32_t Data) { AppendLogFile(Folder, Txt, Data); }) {
     if (std::string Note = LoadDefaultData(S, Folder); !Note.empty()) Notes.push_back(std::move(Note));
     if (G.Language != 0) S.Language = G.Language;
@@ -46,8 +38,7 @@ std::optional<Outcome> Session::Unreachable() {
     if (Com.D2XXAkt) return std::nullopt;
     const std::string Name = GetPortName(S.AktPort);
     const std::string Path = Ports.DevicePath(Name);
-    std::error_code Ec;
-    if (Path.empty() || !std::filesystem::exists(Path, Ec))
+    if (Path.empty() || !SerialDeviceExists(Path))
         return Outcome{EXIT_NO_BOX,
                        T("Kein Gerät für") + " " + Name + (Path.empty() ? "" : " (" + Path + ")"), 0, 0};
     return std::nullopt;
@@ -74,8 +65,9 @@ Outcome Session::Converse(const std::function<Outcome(LinkSession&)>& Work, Targ
 
 bool TakeFile(Session& Ses, const BoxArgs& A) {
     std::error_code Ec;
-    const std::filesystem::path Abs = std::filesystem::absolute(A.Positional[0], Ec);
-    if (std::string Note = TakeObjectFile(Ses.State, Ec ? A.Positional[0] : Abs.lexically_normal().string());
+    const std::filesystem::path Abs = std::filesystem::absolute(PathFromUtf8(A.Positional[0]), Ec);
+    if (std::string Note =
+            TakeObjectFile(Ses.State, Ec ? A.Positional[0] : PathToUtf8(Abs.lexically_normal()));
         !Note.empty())
         Ses.Notes.push_back(std::move(Note));
     const auto F = A.Value("--format");

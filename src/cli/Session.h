@@ -7,7 +7,7 @@
 #include "config/ProgramFolder.h"
 #include "port/ComRt.h"
 #include "port/backends/PortStack.h"
-#include "port/backends/QtPortLister.h"
+#include "port/backends/SystemPorts.h"
 #include "programming/AvrJob.h"
 #include "protocol/LinkSession.h"
 #include "session/AppState.h"

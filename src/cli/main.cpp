@@ -6,10 +6,26 @@
 #include "cli/CliCommands.h"
 
 #include <iostream>
-#include <unistd.h>
 #include <vector>
 
+#ifdef _WIN32
+#include "base/Utf8Path.h"
+
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
+
+bool StderrIsTerminal() {
+#ifdef _WIN32
+    return _isatty(2) != 0;
+#else
+    return isatty(STDERR_FILENO) != 0;
+#endif
+}
 
 int RunBox(const std::vector<std::string>& Args) {
     using namespace vortan::cli;
@@ -28,7 +44,7 @@ int RunBox(const std::vector<std::string>& Args) {
         return EXIT_USAGE;
     }
     Session Ses(A->G);
-    CommandRun R{Ses, *A, std::cout, std::cerr, !A->G.Json && isatty(STDERR_FILENO) != 0};
+    CommandRun R{Ses, *A, std::cout, std::cerr, !A->G.Json && StderrIsTerminal()};
     const Outcome O = RunBoxCommand(R);
     for (const std::string& Note : Ses.Notes)
         std::cerr << "vortan-cli: " << Note << "\n";
@@ -36,10 +52,7 @@ int RunBox(const std::vector<std::string>& Args) {
     return O.Exit;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> Args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& Args) {
     const auto Parsed = vortan::cli::ParseArgs(Args);
     if (!Parsed || Parsed->Cmd == vortan::cli::Command::Help) {
         const int Status = Args.empty() ? (std::cerr << vortan::cli::BoxUsage(), 2) : RunBox(Args);
@@ -51,3 +64,21 @@ int main(int argc, char** argv) {
     std::cout.flush();
     return std::cout.good() ? Status : 1;
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The arguments as the system holds them, UTF-16, so that names outside the ANSI code page
+// arrive whole; the program works on UTF-8. Its output is UTF-8 too.
+int wmain(int argc, wchar_t** argv) {
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> Args;
+    for (int I = 1; I < argc; ++I)
+        Args.push_back(vortan::Narrow(argv[I]));
+    return Run(Args);
+}
+#else
+int main(int argc, char** argv) {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

@@ -1,6 +1,8 @@
 #include "config/PersistFiles.h"
 
+#include "base/FileIo.h"
 #include "base/FileRead.h"
+#include "base/Utf8Path.h"
 #include "config/FileFormat.h"
 #include "config/ProzFileAss.h"
 
@@ -12,12 +14,10 @@
 namespace vortan {
 namespace {
 
-using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
 constexpr std::size_t LINE_TEXT_MAX = 255;
 
 bool AppendLine(const std::filesystem::path& Path, const std::string& Line) {
-    FilePtr F(std::fopen(Path.string().c_str(), "ab"), &std::fclose);
+    FilePtr F = OpenFile(Path, "ab");
     if (!F) return false;
     const std::string Out = Line + "\r\n";
     const bool Ok = std::fwrite(Out.data(), 1, Out.size(), F.get()) == Out.size();
@@ -32,12 +32,10 @@ std::string TimeText(const char* Format, const std::tm& When) {
 
 // Opens the association file for update, creating it empty when it is not there.
 FilePtr OpenForUpdate(const std::filesystem::path& Path) {
-    const std::string Name = Path.string();
-    FilePtr F(std::fopen(Name.c_str(), "r+b"), &std::fclose);
-    if (F) return F;
+    if (FilePtr F = OpenFile(Path, "r+b")) return F;
     // Append mode creates the file without truncating one that exists but would not open.
-    if (std::FILE* Created = std::fopen(Name.c_str(), "ab")) std::fclose(Created);
-    return FilePtr(std::fopen(Name.c_str(), "r+b"), &std::fclose);
+    OpenFile(Path, "ab");
+    return OpenFile(Path, "r+b");
 }
 
 // The whole content of an open file, in one read.
@@ -106,7 +104,7 @@ bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder) {
 
 std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder) {
     std::vector<char> Content;
-    if (ReadWholeFile(Folder.File(PROZ_FILE_ASS_NAME).string(), Content) != ReadStatus::Ok) return {};
+    if (ReadWholeFile(PathToUtf8(Folder.File(PROZ_FILE_ASS_NAME)), Content) != ReadStatus::Ok) return {};
     TProzFileAss Found;
     if (FindProzFileAss(std::string_view(Content.data(), Content.size()), S.AktFileName, Found) < 0)
         return {};

@@ -13,18 +13,28 @@ struct ProgramFolder {
     std::filesystem::path File(const std::string& Name) const { return Dir / Name; }
 };
 
-// Where the user's own folder comes from; empty values are unset.
+// Where the user's own folder comes from (UTF-8); empty values are unset.
 struct UserDirs {
     std::string XdgConfigHome;
     std::string Home;
+    std::string AppData; // Windows
 };
 
-// The desktop entry that an installation puts beside bin/, in share/applications.
-inline constexpr const char* DESKTOP_ENTRY = "vortan.desktop";
+// The user's folders from the environment.
+UserDirs UserDirsFromEnvironment();
 
-// The executable's folder while the user may write there (the portable layout) and the program
-// is not installed; otherwise $XDG_CONFIG_HOME/vortan (by default ~/.config/vortan), created when
-// missing. A user folder that cannot be made leaves the executable's folder.
+// What an installation leaves and a portable copy lacks: the desktop entry in
+// ../share/applications on POSIX, the uninstaller beside the program on Windows.
+inline constexpr const char* DESKTOP_ENTRY = "vortan.desktop";
+inline constexpr const char* UNINSTALLER = "Uninstall.exe";
+
+// The folder of the running program file; the working folder when the system does not say.
+std::filesystem::path ExecutableDir();
+
+// The executable's folder while a file can be made there (the portable layout) and the program
+// is not installed; otherwise the user's folder, created when missing: %APPDATA%\vortan on
+// Windows, $XDG_CONFIG_HOME/vortan (by default ~/.config/vortan) elsewhere. A user folder that
+// cannot be made leaves the executable's folder.
 ProgramFolder ChooseProgramFolder(const std::filesystem::path& ExeDir, const UserDirs& User);
 
 } // namespace vortan

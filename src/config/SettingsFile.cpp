@@ -1,7 +1,8 @@
 #include "config/SettingsFile.h"
 
+#include "base/FileIo.h"
 #include "base/FileRead.h"
-#include "base/ReplaceFile.h"
+#include "base/Utf8Path.h"
 
 #include <charconv>
 #include <system_error>
@@ -128,12 +129,12 @@ std::string LoadDefaultData(Settings& S, const ProgramFolder& Folder) {
     S.SettingsFileKept = false;
     const std::filesystem::path Path = Folder.File(SETTINGS_FILE_NAME);
     std::vector<char> Text;
-    ReadStatus Status = ReadWholeFile(Path.string(), Text);
+    ReadStatus Status = ReadWholeFile(PathToUtf8(Path), Text);
     // Only a file that is not there is created; one that exists but cannot be read is left alone.
     std::error_code Ec;
     if (Status == ReadStatus::OpenFailed && !std::filesystem::exists(Path, Ec)) {
         if (!SaveDefaultData(S, Folder)) return {};
-        Status = ReadWholeFile(Path.string(), Text);
+        Status = ReadWholeFile(PathToUtf8(Path), Text);
     }
     const std::string_view Content(Text.data(), Text.size());
     if (Status == ReadStatus::Ok && ParseDefaultData(S, Content)) return {};

@@ -1,8 +1,9 @@
 #include "dmx/SceneFile.h"
 
+#include "base/FileIo.h"
 #include "base/FileRead.h"
 
-#include <fstream>
+#include <cstdio>
 #include <system_error>
 
 namespace vortan {
@@ -41,10 +42,11 @@ SceneBytes EncodeScene(const DmxArray& Ary) {
 bool ReadSceneFile(const std::filesystem::path& FN, DmxArray& Ary) {
     std::error_code Ec;
     if (!std::filesystem::is_regular_file(FN, Ec)) return false;
-    std::ifstream In(FN, std::ios::binary);
+    const FilePtr F = OpenFile(FN, "rb");
+    if (!F) return false;
     std::array<char, BOM_BYTES + SCENE_FILE_BYTES> Raw{};
-    In.read(Raw.data(), static_cast<std::streamsize>(Raw.size()));
-    return DecodeScene(std::string_view(Raw.data(), static_cast<std::size_t>(In.gcount())), Ary);
+    const std::size_t N = std::fread(Raw.data(), 1, Raw.size(), F.get());
+    return DecodeScene(std::string_view(Raw.data(), N), Ary);
 }
 
 } // namespace vortan

@@ -1,6 +1,6 @@
 #include "dmx/UFaderPult.h"
 
-#include "base/ReplaceFile.h"
+#include "base/FileIo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // Helpers shared by the object-file readers and writers: hexadecimal digits and fields, and
 // the durable write of a whole object file.
 
+#include "base/FileIo.h"
 #include "base/FileRead.h"
-#include "base/ReplaceFile.h"
 
 #include <algorithm>
 #include <array>

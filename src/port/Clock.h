@@ -14,11 +14,22 @@ class Clock {
     virtual void SleepMs(int64_t Ms) = 0;
 };
 
-// Steady clock with real sleeps.
+// Steady clock with real sleeps, of about a millisecond where a millisecond is asked for.
 class SteadyClock final : public Clock {
   public:
+#ifdef _WIN32
+    SteadyClock();
+    ~SteadyClock() override;
+    SteadyClock(const SteadyClock&) = delete;
+    SteadyClock& operator=(const SteadyClock&) = delete;
+#endif
     int64_t NowMs() override;
     void SleepMs(int64_t Ms) override;
+
+#ifdef _WIN32
+  private:
+    void* Timer; // a high-resolution waitable timer; null where the system has none
+#endif
 };
 
 // Advances only when asked to; SleepMs advances at once.

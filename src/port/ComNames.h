@@ -1,7 +1,8 @@
 #pragma once
 // COM port names ("COM1" … "COM10") to system devices: "ComPorts.txt" in the program folder
-// maps a name to a device (lines like COM3=/dev/ttyUSB0); without an entry, COMn is the n-th
-// serial port the system lists, in name order.
+// maps a name to a device (lines like COM3=/dev/ttyUSB0); without an entry, COMn is the port the
+// system itself calls COMn (Windows), else the n-th serial port the system lists, in name order
+// with numbers by value.
 
 #include "config/ProgramFolder.h"
 

@@ -160,7 +160,7 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileWhole) {
     Settings S;
     SetDefaultData(S, Folder());
     {
-        const WriteLimit Full(16);
+        VORTAN_WRITE_LIMIT(Full, 16);
         EXPECT_FALSE(SaveDefaultData(S, Folder()));
     }
     EXPECT_EQ(ReadBytes("DefaultW.dat"), Lines({"3"}));

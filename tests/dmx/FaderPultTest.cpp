@@ -196,7 +196,7 @@ TEST_F(FaderPultTest, SceneThatCannotBeWrittenLeavesTheStoredSceneWhole) {
     // The disk fills up while the new scene is written.
     Desk.DmxAry.fill(8);
     {
-        const WriteLimit Full(16);
+        VORTAN_WRITE_LIMIT(Full, 16);
         EXPECT_FALSE(Desk.SaveDmxImage(Path(QuickSceneFile(1))));
     }
 

@@ -1,5 +1,6 @@
 #include "FaultMatrix.h"
 
+#include "UniqueDir.h"
 #include "config/Catalogue.h"
 #include "dmx/FixtureImage.h"
 #include "dmx/UProgOverDmx.h"
@@ -125,11 +126,11 @@ class DmxScreen final : public ShownView<DmxProgress> {
 const std::string& Folder() {
     static const struct Scratch {
         Scratch() {
-            std::string P = (std::filesystem::temp_directory_path() / "vortan-faults-XXXXXX").string();
-            if (::mkdtemp(P.data()) == nullptr)
+            const std::filesystem::path P = MakeTempDir("vortan-faults-");
+            if (P.empty())
                 throw std::runtime_error("no scratch folder in " +
                                          std::filesystem::temp_directory_path().string());
-            Path = P;
+            Path = P.string();
         }
         ~Scratch() {
             std::error_code Ec;

@@ -37,6 +37,14 @@ std::vector<uint8_t> BytesOf(const std::string& Text) {
 
 class Interop : public FormatTest {
   protected:
+    void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP()
+            << "the peer tools (srec_cat, objcopy, avr-gcc) are the build machine's, run by its shell";
+#endif
+        FormatTest::SetUp();
+    }
+
     // An S3 file of the blocks, written by srec_cat from one binary per block.
     std::string ToolSource(const std::vector<Block>& Blocks) {
         std::string Command = "srec_cat";

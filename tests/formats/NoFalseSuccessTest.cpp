@@ -206,7 +206,8 @@ TEST_F(NoFalseSuccess, TextFilesLargerThanAFullImageNeedsAreRefusedUnread) {
     // Chosen by mistake: a sparse file of 4 GiB, which would take as much memory to read.
     {
         std::ofstream(Path("huge"));
-        ASSERT_EQ(::truncate(Path("huge").c_str(), off_t{4} << 30), 0);
+        // Not truncate(): off_t is 32 bits with mingw, and 4 GiB became 0.
+        std::filesystem::resize_file(Path("huge"), std::uintmax_t{4} << 30);
     }
     const std::vector<std::pair<int32_t, const char*>> Caps{{HexFile, "251723776"}, {IntStHex, "251723776"},
                                                             {TektHex, "251723776"}, {TektExHex, "436273152"},
@@ -237,7 +238,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndLeavesNothingBesideIt) {
     WriteBytes("fw", "old content");
     FillImage(Mem, {{0x10, RandomBytes(0x400, 1)}});
     {
-        const WriteLimit Full(256);
+        VORTAN_WRITE_LIMIT(Full, 256);
         EXPECT_EQ(SaveFile(Mem, Path("fw"), C.Format, GERMAN), C.WriteError);
     }
     EXPECT_EQ(ReadBytes("fw"), "old content");
@@ -269,7 +270,7 @@ TEST_F(NoFalseSuccess, ASaveOverItsOwnSourceThatFailsKeepsTheSource) {
     ASSERT_EQ(LoadFile(Mem, Path("app.hex"), IntExHex, GERMAN), "");
     Mem.WriteByte(0x100, 0xA5);
     {
-        const WriteLimit Full(1024);
+        VORTAN_WRITE_LIMIT(Full, 1024);
         EXPECT_EQ(SaveFile(Mem, Path("app.hex"), IntExHex, GERMAN), "Schreibfehler oder Diskette voll");
     }
     EXPECT_EQ(ReadBytes("app.hex"), Source);
@@ -277,6 +278,9 @@ TEST_F(NoFalseSuccess, ASaveOverItsOwnSourceThatFailsKeepsTheSource) {
 }
 
 TEST_F(NoFalseSuccess, ASaveThroughALinkReplacesTheFileItPointsToAndNoSpecialFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows, and it has no named pipes in a folder";
+#endif
     std::filesystem::create_directory(Dir / "real");
     WriteBytes("real/fw.hex", "old");
     std::filesystem::create_symlink(Dir / "real" / "fw.hex", Dir / "fw.hex");
@@ -284,10 +288,12 @@ TEST_F(NoFalseSuccess, ASaveThroughALinkReplacesTheFileItPointsToAndNoSpecialFil
     ASSERT_EQ(SaveFile(Mem, Path("fw.hex"), IntStHex, ENGLISH), "");
     EXPECT_TRUE(std::filesystem::is_symlink(Dir / "fw.hex"));
     EXPECT_EQ(ReadBytes("real/fw.hex"), ":0100000033CC\r\n:00000001FF\r\n");
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
     EXPECT_EQ(SaveFile(Mem, Path("pipe"), IntStHex, ENGLISH), "Disk not ready")
         << "no special file is replaced";
     EXPECT_TRUE(std::filesystem::is_fifo(Dir / "pipe"));
+#endif
 }
 
 TEST_F(NoFalseSuccess, NoWriterCutsAnAddressOutsideTheImage) {

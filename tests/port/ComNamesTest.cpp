@@ -36,6 +36,28 @@ TEST_F(ComNamesTest, WithoutAMapComNIsTheNthListedPortByName) {
         EXPECT_EQ(Map.DevicePath(Name), Path) << Name;
 }
 
+// Numbers in names count by value: a system with ten ports must not put the tenth second.
+TEST_F(ComNamesTest, TheSystemsListCountsNumbersByValue) {
+    struct Case {
+        std::vector<std::string> Listed;
+        const char* Name;
+        const char* Expected;
+    };
+    const Case Cases[] = {
+        {{"/dev/ttyUSB10", "/dev/ttyUSB2", "/dev/ttyUSB1"}, "COM2", "/dev/ttyUSB2"},
+        {{"/dev/ttyUSB10", "/dev/ttyUSB2", "/dev/ttyUSB1"}, "COM3", "/dev/ttyUSB10"},
+        {{"/dev/ttyS1", "/dev/ttyACM0", "/dev/ttyS10"}, "COM3", "/dev/ttyS10"},
+        // The system's own COM names stand for themselves, and for no other port.
+        {{"COM10", "COM3", "COM1"}, "COM3", "COM3"},
+        {{"COM10", "COM3", "COM1"}, "com10", "COM10"},
+        {{"COM10", "COM3", "COM1"}, "COM2", ""},
+    };
+    for (const Case& C : Cases) {
+        ComPortMap M{Folder, [&] { return C.Listed; }};
+        EXPECT_EQ(M.DevicePath(C.Name), C.Expected) << C.Name << " of " << C.Listed[0] << "...";
+    }
+}
+
 TEST_F(ComNamesTest, MapEntryWinsAndOthersStillComeFromTheList) {
     WriteMap("# written by vortan-sim\r\ncom3 = /dev/pts/7\r\nbroken line\nCOM10=/dev/ttyUSB9\n");
     Map = ComPortMap{Folder, [] { return std::vector<std::string>{"/dev/ttyS0"}; }};

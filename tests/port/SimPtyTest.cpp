@@ -2,8 +2,8 @@
 #include "QtCoreApp.h"
 #include "SimProcess.h"
 #include "port/FakeFtdiDriver.h"
-#include "port/backends/QtPortLister.h"
 #include "port/backends/QtSerialDevice.h"
+#include "port/backends/SystemPorts.h"
 #include "port/backends/TermiosSerialDevice.h"
 #include "protocol/Progrout.h"
 

@@ -1,6 +1,7 @@
-#include "port/backends/QtPortLister.h"
+#include "port/backends/SystemPorts.h"
 
 #include <QSerialPortInfo>
+#include <filesystem>
 
 namespace vortan {
 
@@ -9,6 +10,11 @@ std::vector<std::string> ListSystemSerialPorts() {
     for (const QSerialPortInfo& Info : QSerialPortInfo::availablePorts())
         Paths.push_back(Info.systemLocation().toStdString());
     return Paths;
+}
+
+bool SerialDeviceExists(const std::string& Path) {
+    std::error_code Ec;
+    return std::filesystem::exists(Path, Ec);
 }
 
 } // namespace vortan

@@ -1,17 +1,32 @@
 #pragma once
-// Writing a whole file so that a failure or a crash midway never leaves half of it: the content
-// goes to a new file beside it, is flushed to the disk and then renamed over the old one.
+// The one way in and out of files, with UTF-8 paths on every platform: a path goes to the system
+// as UTF-16 on Windows, never through the ANSI code page. Writing a whole file never leaves half
+// of it: the content goes to a new file beside the target, created exclusively, is flushed to the
+// disk and then put in place of the old one.
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vortan {
 
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// fopen's modes ("rb", "r+b", "ab", ...); null when the file cannot be opened so.
+FilePtr OpenFile(const std::filesystem::path& Path, const char* Mode);
+
+// The whole file; nothing when it cannot be read.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& Path);
+
 enum class ReplaceStatus {
     Ok,
     CreateFailed, // no file could be made beside the target, or the target may not be written
-    WriteFailed,  // writing, flushing or renaming failed
+    WriteFailed,  // writing, flushing or putting in place failed
+    InUse,        // another program holds the target open
 };
 
 // Content handed over in pieces, so that a large file never has to be held whole: Produce calls
