@@ -1,5 +1,6 @@
 // dump: the viewer's dumps of target flash, box RAM and a storage sector as text.
 #include "cli/BoxCommands.h"
+#include "cli/CliView.h"
 #include "config/Catalogue.h"
 #include "viewer/ShRom.h"
 
@@ -17,9 +18,13 @@ Outcome RunDump(CommandRun& R) {
         return {EXIT_USAGE, CommandHelp("dump"), 0, 0};
     auto Adr = static_cast<int32_t>(Value);
     return Ses.Converse([&](LinkSession& Link) -> Outcome {
-        const BoxDump D = Area == "flash" ? ShowRom(Link, Adr, GetProzSizeInByte(Ses.S.ProzTyp))
-                          : Sector        ? ShowFlash(Link, Adr)
-                                          : ShowRam(Link, Adr);
+        // Ctrl-C stops the dump after its current line.
+        CliView V(R.Err, R.Bar, Sector ? 16384 : 256);
+        CatchInterrupt();
+        const BoxDump D = Area == "flash" ? ShowRom(Link, Adr, GetProzSizeInByte(Ses.S.ProzTyp), V)
+                          : Sector        ? ShowFlash(Link, Adr, V)
+                                          : ShowRam(Link, Adr, V);
+        V.EndBar();
         if (Area == "flash") Link.Target = TargetAfterRun::Release;
         std::string Text;
         for (const std::string& Line : D.Text.Lines)

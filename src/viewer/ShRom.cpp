@@ -21,6 +21,7 @@ constexpr const char* NO_TARGET = "Keine Verbindung um AVR-Prozessor";
 constexpr const char* NO_BOX = "Keine Verbindung zum VORTAN";
 constexpr const char* OUTSIDE_FLASH = "Adresse liegt ausserhalb des Flash-Speichers des Prozessors";
 constexpr const char* NO_SECTOR = "Diesen Sektor hat der VORTAN nicht (0 bis 15)";
+constexpr const char* CANCELLED = "Einlesen abgebrochen";
 
 constexpr TextPair VIEWER_TEXTS[] = {
     {NO_DATA, "No data received"},
@@ -30,6 +31,7 @@ constexpr TextPair VIEWER_TEXTS[] = {
     {OUTSIDE_FLASH, "The address lies outside the processor's flash"},
     {NO_SECTOR, "The VORTAN has no such sector (0 to 15)"},
     {LOCKED_TARGET_TEXT, "All bytes 00 --> processor locked ? (Lock-Bits ?!?!)"},
+    {CANCELLED, "Reading cancelled"},
 };
 
 constexpr int32_t ROM_DUMP_BYTES = 256;
@@ -41,11 +43,32 @@ BoxDump Refused(const char* Text) {
     return D;
 }
 
-BoxDump Headed(DumpSource Src) {
+BoxDump Headed(DumpSource Src, Progress& P, int32_t Lines) {
     BoxDump D;
     D.Text.Lines = DumpHeading(Src);
+    P.Range(0, Lines * 16);
+    P.Position(0);
     return D;
 }
+
+// After each line: the bar, the events, and whether the user stopped the dump (then D says so).
+bool Stopped(BoxDump& D, Progress& P) {
+    P.Position(static_cast<int32_t>(D.Text.Lines.size() - DUMP_HEAD_LINES) * 16);
+    P.ProcessEvents();
+    if (!P.CancelRequested()) return false;
+    D = Refused(CANCELLED);
+    D.Cancelled = true;
+    return true;
+}
+
+class NoWatcher final : public Progress {
+  public:
+    void Status(const std::string&, bool) override {}
+    void Range(int32_t, int32_t) override {}
+    void Position(int32_t) override {}
+    void ProcessEvents() override {}
+    bool CancelRequested() override { return false; }
+};
 
 // Whether a byte arrived; a missing one ends the dump with the lines written so far.
 bool Arrived(BoxDump& D, int32_t B) {
@@ -56,15 +79,20 @@ bool Arrived(BoxDump& D, int32_t B) {
 
 } // namespace
 
+Progress& Unwatched() {
+    static NoWatcher None;
+    return None;
+}
+
 std::string ShRomLKorr(int32_t Language, std::string_view German) {
     return LKorr(VIEWER_TEXTS, Untranslated::KeepGerman, Language, German);
 }
 
-BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes) {
+BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes, Progress& P) {
     // Past the end the box reads the flash again from 0, under addresses that do not exist.
     const int32_t End = FlashBytes > 0 ? FlashBytes : MAXRAMMEM + 1;
     if (Adr < 0 || Adr > End - ROM_DUMP_BYTES) return Refused(OUTSIDE_FLASH);
-    BoxDump D = Headed(DumpSource::CpuFlash);
+    BoxDump D = Headed(DumpSource::CpuFlash, P, 16);
     // A target that did not answer shows what the reads give, and the dump says so.
     const bool Listening = Link.Prog.InitProgMode();
     const int32_t First = Adr;
@@ -78,12 +106,14 @@ BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes) {
             Run.push_back(static_cast<uint8_t>(B[I]));
         }
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::CpuFlash, Start), B));
+        if (Stopped(D, P)) return D;
     }
     if (!Listening) {
         D.Error = NO_TARGET;
     } else if (!Link.Prog.AvrRunConfirmed(First, Run)) {
         // Lines from another place than asked would show wrong bytes under the right addresses.
-        D = Headed(DumpSource::CpuFlash);
+        D = BoxDump{};
+        D.Text.Lines = DumpHeading(DumpSource::CpuFlash);
         D.Error = NOT_CONFIRMED;
     } else if (std::all_of(Run.begin(), Run.end(), [](uint8_t B) { return B == 0; })) {
         D.Error = LOCKED_TARGET_TEXT;
@@ -91,8 +121,8 @@ BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes) {
     return D;
 }
 
-BoxDump ShowRam(LinkSession& Link, int32_t& Adr) {
-    BoxDump D = Headed(DumpSource::BoxRam);
+BoxDump ShowRam(LinkSession& Link, int32_t& Adr, Progress& P) {
+    BoxDump D = Headed(DumpSource::BoxRam, P, 16);
     Link.Prog.SetRamAdr(Adr);
     for (int Line = 0; Line < 16; ++Line) {
         int32_t B[16];
@@ -100,15 +130,16 @@ BoxDump ShowRam(LinkSession& Link, int32_t& Adr) {
         for (int I = 0; I < 16; ++I, ++Adr)
             if (!Arrived(D, B[I] = Link.Prog.ReadVortanRam())) return D; // the box steps its address itself
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::BoxRam, Start), B));
+        if (Stopped(D, P)) return D;
     }
     return D;
 }
 
-BoxDump ShowFlash(LinkSession& Link, int32_t Sct) {
+BoxDump ShowFlash(LinkSession& Link, int32_t Sct, Progress& P) {
     // The select sends 7 bits, and the box knows nothing of a sector past its last.
     if (Sct < 0 || Sct >= SLOT_COUNT) return Refused(NO_SECTOR);
     if (!Link.Prog.ResetFlashProg()) return Refused(NO_BOX);
-    BoxDump D = Headed(DumpSource::BoxFlash);
+    BoxDump D = Headed(DumpSource::BoxFlash, P, FLASH_DUMP_LINES);
     Link.Prog.SendFlashSect(Sct);
     TDatAry G{};
     for (int32_t Line = 0; Line < FLASH_DUMP_LINES; ++Line) {
@@ -121,6 +152,7 @@ BoxDump ShowFlash(LinkSession& Link, int32_t Sct) {
             if (!Arrived(D, B[I])) return D;
         }
         D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::BoxFlash, Line * 16, Sct), B));
+        if (Stopped(D, P)) return D;
     }
     return D;
 }

@@ -24,18 +24,23 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,8 +61,13 @@ class TapDevice final : public SerialDevice {
     bool Write(const uint8_t* Data, std::size_t Count) override {
         Sent.append(reinterpret_cast<const char*>(Data), Count);
         const bool Ok = Real.Write(Data, Count);
+        Steady += Count - static_cast<std::size_t>(std::count(Data, Data + Count, 0xC7));
         if (!At.empty() && Sent.size() >= At.front()) {
             At.erase(At.begin());
+            if (Hook) Hook();
+        }
+        if (LastAt > 0 && Steady >= LastAt) {
+            LastAt = 0;
             if (Hook) Hook();
         }
         return Ok;
@@ -69,6 +79,10 @@ class TapDevice final : public SerialDevice {
     int Opens = 0;
     // Byte counts at which Hook runs, ascending.
     std::vector<std::size_t> At;
+    // Bytes without the buffer level queries, whose number depends on the wire's timing; at
+    // LastAt of them Hook runs once more.
+    std::size_t Steady = 0;
+    std::size_t LastAt = 0;
     std::function<void()> Hook;
 
   private:
@@ -226,24 +240,64 @@ void PullAtEverything(Box& B, const Conversation& C) {
         if (*Name != 0) W->findChild<QPushButton*>(Name)->click();
 }
 
+// The same in the run's last stretch, where the run may let no events through: the input is
+// queued as the window system would queue it, and must be dropped when the run ends.
+void QueueEverything(Box& B, const Conversation& C) {
+    const auto Click = [](QWidget* W, QPoint P) {
+        for (QEvent::Type T : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                W, new QMouseEvent(T, QPointF(P), QPointF(W->mapToGlobal(P)), Qt::LeftButton,
+                                   T == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                   Qt::NoModifier));
+    };
+    const auto Key = [](QWidget* W, Qt::Key K) {
+        for (QEvent::Type T : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(W, new QKeyEvent(T, K, Qt::NoModifier));
+    };
+    QMenuBar* Bar = B.Main().menuBar();
+    for (QAction* A : Bar->actions())
+        if (A->menu() == nullptr && A->isVisible()) Click(Bar, Bar->actionGeometry(A).center());
+    QCoreApplication::postEvent(&B.Main(), new QCloseEvent);
+    QWidget* W = C.Window(B);
+    Key(W, Qt::Key_Escape);
+    QCoreApplication::postEvent(W, new QCloseEvent);
+    for (const char* Name : {C.Ok, C.Start})
+        if (*Name != 0) {
+            auto* Btn = W->findChild<QPushButton*>(Name);
+            Click(Btn, Btn->rect().center());
+            Key(Btn, Qt::Key_Space);
+        }
+}
+
+// Per conversation, the steady bytes of its run left alone, which runs first.
+std::map<std::string, std::size_t> LastWrite;
+
 Outcome RunOnce(const Conversation& C, std::size_t Interfere) {
     Box B(C.SimArgs);
     EXPECT_TRUE(B.Started);
     C.Prepare(B);
     B.Dlg.Log.clear();
     B.Tap.Sent.clear();
+    B.Tap.Steady = 0;
     B.Tap.Opens = 0;
     int Pulls = 0;
     if (Interfere > 0) {
         B.Tap.At = {Interfere / 4, Interfere / 2, Interfere * 3 / 4};
+        // The last at the run's last write, as the run left alone made it.
+        B.Tap.LastAt = LastWrite[C.Name];
         B.Tap.Hook = [&] {
-            ++Pulls;
-            PullAtEverything(B, C);
+            if (++Pulls < 4)
+                PullAtEverything(B, C);
+            else
+                QueueEverything(B, C);
         };
     }
     C.Run(B);
     B.Tap.Hook = nullptr;
-    EXPECT_EQ(Pulls, Interfere > 0 ? 3 : 0) << "the pulls came while the conversation ran";
+    if (Interfere == 0) LastWrite[C.Name] = B.Tap.Steady;
+    // Whatever is still queued runs now and would show below.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Pulls, Interfere > 0 ? 4 : 0) << "the pulls came while the conversation ran";
     Outcome O;
     O.Sent = B.Tap.Sent;
     O.Opens = B.Tap.Opens;

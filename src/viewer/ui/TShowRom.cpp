@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -47,6 +48,12 @@ TShowRom::TShowRom(Shell& Sh, QWidget* Parent) : RunDialog(Parent), Sh(Sh) {
     RB1->setChecked(true);
     BtnOk = new QPushButton(QStringLiteral("Beenden"), this);
     BtnOk->setObjectName("BtnOk");
+    BtnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BtnAbbrechen->setObjectName("BtnAbbrechen");
+    BtnAbbrechen->setEnabled(false);
+    PB_Dump = Named<QProgressBar>(this, "PB_Dump");
+    PB_Dump->setTextVisible(false);
+    Steps = BarProgress(PB_Dump, nullptr, &AbbruchFlg);
 
     auto* Controls = new QHBoxLayout;
     Controls->addWidget(LAdr);
@@ -55,9 +62,11 @@ TShowRom::TShowRom(Shell& Sh, QWidget* Parent) : RunDialog(Parent), Sh(Sh) {
     for (QRadioButton* R : {RB1, RB2, RB3, RB4})
         Controls->addWidget(R);
     Controls->addStretch();
+    Controls->addWidget(BtnAbbrechen);
     Controls->addWidget(BtnOk);
     auto* Lay = new QVBoxLayout(this);
     Lay->addWidget(RomWin, 1);
+    Lay->addWidget(PB_Dump);
     Lay->addLayout(Controls);
 
     for (QRadioButton* R : {RB1, RB2, RB3, RB4})
@@ -66,6 +75,7 @@ TShowRom::TShowRom(Shell& Sh, QWidget* Parent) : RunDialog(Parent), Sh(Sh) {
         });
     connect(Btn_Einlesen, &QPushButton::clicked, this, &TShowRom::Btn_EinlesenClick);
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnAbbrechen, &QPushButton::clicked, this, &TShowRom::BtnAbbrechenClick);
 }
 
 void TShowRom::showEvent(QShowEvent* E) {
@@ -90,8 +100,17 @@ void TShowRom::Btn_EinlesenClick() {
         return;
     }
     const Run R(*this);
+    AbbruchFlg = false;
+    Dumping(true);
     RunBoxCommand(Sh, [this](LinkSession& Link) { ShowData(&Link); },
                   {LinkSession::Identify::Yes, [this] { Error("Programmer nicht erkannt"); }});
+    Dumping(false);
+}
+
+void TShowRom::Dumping(bool On) {
+    for (QWidget* W : std::initializer_list<QWidget*>{SE_ADR, Btn_Einlesen, RB1, RB2, RB3, RB4, BtnOk})
+        W->setEnabled(!On);
+    BtnAbbrechen->setEnabled(On);
 }
 
 void TShowRom::ShowData(LinkSession* Link) {
@@ -113,22 +132,25 @@ void TShowRom::ShowRom(LinkSession& Link) {
     BoxDump D;
     {
         const BusyCursor Busy;
-        D = vortan::ShowRom(Link, ADR, GetProzSizeInByte(Sh.State().Set.ProzTyp));
-        if (D.Replaced) RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
+        D = vortan::ShowRom(Link, ADR, GetProzSizeInByte(Sh.State().Set.ProzTyp), Steps);
     }
-    if (!D.Error.empty()) Error(D.Error.c_str());
+    Show(std::move(D));
 }
 
 void TShowRom::ShowRam(LinkSession& Link) {
-    BoxDump D = vortan::ShowRam(Link, ADR);
-    RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
-    if (!D.Error.empty()) Error(D.Error.c_str());
+    Show(vortan::ShowRam(Link, ADR, Steps));
 }
 
 void TShowRom::ShowFlash(LinkSession& Link) {
-    BoxDump D = vortan::ShowFlash(Link, ADR);
+    Show(vortan::ShowFlash(Link, ADR, Steps));
+}
+
+void TShowRom::Show(BoxDump D) {
     if (D.Replaced) RomWin->SetText(std::make_unique<DumpLines>(std::move(D.Text)));
-    if (!D.Error.empty()) Error(D.Error.c_str());
+    if (D.Cancelled)
+        Sh.Dlg().Message(this, MsgIcon::Information, QString::fromUtf8(D.Error.c_str()));
+    else if (!D.Error.empty())
+        Error(D.Error.c_str());
 }
 
 void TShowRom::ShowFileData() {
