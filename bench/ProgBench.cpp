@@ -117,7 +117,7 @@ template <typename Now, typename Count> Result Measure(AvrJob& J, Now NowS, Coun
         if (Text.rfind("Daten pr", 0) == 0) TV = NowS(), CV = Counted();
         R.Last = Text;
     };
-    R.Ok = RunProgAvr(J, RUN, V);
+    R.Ok = RunProgAvr(J, RUN, V).Done();
     const double T1 = NowS();
     const Tally C1 = Counted();
     R.Write = {TV - TW, CV - CW};

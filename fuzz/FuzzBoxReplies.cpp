@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
         if (S.ProzTyp < ATMEGABEGIN)
             ProgAt90Sxxxx(J, View, Data[0] & 0x40);
         else
-            ProgAtMega(J, View, Data[0] & 0x40);
+            ProgAtMega(J, View, Data[0] & 0x40, true);
         break;
     case 8:
         Vortan2Update(L, Mem, S.Language, View).ProgVortan2();

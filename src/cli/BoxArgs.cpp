@@ -28,6 +28,12 @@ const std::vector<CommandShape>& Commands() {
          "ports",
          "The COM names with their devices (ComPorts.txt, else the system's list) and the FTDI devices "
          "found."},
+        {"parts",
+         0,
+         {},
+         {},
+         "parts",
+         "Every part: catalogue code, name, flash bytes, avr-gcc and avrdude names."},
         {"identify",
          0,
          {},
@@ -38,14 +44,16 @@ const std::vector<CommandShape>& Commands() {
         {"program",
          1,
          {"--format", "--proc", "--fuses"},
-         {"--no-erase", "--verify", "--no-lock", "--keep-reset"},
-         "program FILE [--format F] [--proc NAME|CODE] [--fuses L,H[,E]] [--no-erase] [--verify] [--no-lock] "
-         "[--keep-reset]",
-         "Writes FILE into the target: erase, write, fuses, lock bits, reset release, as the programming\n"
-         "window does by default. Processor, fuses and format come from the association file and the\n"
-         "file's descriptor block unless given here; fuses are hex bytes. --verify compares after the "
-         "write.\n"
-         "Ctrl-C cancels as the window's cancel button does, then lets the target go."},
+         {"--no-erase", "--verify", "--no-verify", "--no-fuses", "--no-lock", "--keep-reset"},
+         "program FILE [--format F] [--proc NAME|CODE] [--fuses L,H[,E] | --no-fuses] [--no-erase] "
+         "[--no-verify] [--no-lock] [--keep-reset]",
+         "Writes FILE into the target: erase, write, fuses, verify, lock bits, reset release.\n"
+         "The part comes from --proc, the file's descriptor block or its association record; when none\n"
+         "names it, nothing runs (exit 2). Fuses (hex bytes) are written only when --fuses, the descriptor\n"
+         "or the record gives them; --no-fuses skips them. The box cannot read fuses or lock bits back.\n"
+         "An image larger than the part's flash is refused before the target is touched. The flash is\n"
+         "compared after the write unless --no-verify (--verify is accepted and changes nothing).\n"
+         "Ctrl-C cancels as the window's cancel button does, then lets the target go (exit 130)."},
         {"verify",
          1,
          {"--format", "--proc"},
@@ -207,8 +215,9 @@ std::string BoxUsage() {
     for (const CommandShape& S : Commands())
         Out += std::string("  ") + S.Synopsis + "\n";
     Out += "F is a format number 0-8 or one of: bin, hexdump, ihex, ihex-ext, tek, tek-ext, s1, s2, s3.\n"
-           "Exit status: 0 done, 1 failed, 2 usage, 3 no port or no box on it, 4 sent but not confirmable\n"
-           "(fixture-update: the DMX line never answers).\n"
+           "Exit status: 0 done, 1 failed, 2 usage, 3 no port or no box on it (also when it vanished\n"
+           "during the run), 4 sent but not confirmable (fixture-update: the DMX line never answers),\n"
+           "130 cancelled by Ctrl-C (the target is let go).\n"
            "vortan-cli COMMAND --help describes one command.\n";
     return Out;
 }
@@ -217,6 +226,47 @@ std::string CommandHelp(const std::string& Command) {
     const CommandShape* S = Find(Command);
     if (!S) return {};
     return std::string("usage: vortan-cli [global options] ") + S->Synopsis + "\n\n" + S->Help + "\n";
+}
+
+namespace {
+
+// The names avr-gcc (-mmcu) and avrdude (-p) give the catalogue's parts.
+struct ToolNames {
+    int32_t Code;
+    const char* Gcc;
+    const char* Avrdude;
+};
+
+constexpr std::array<ToolNames, 28> TOOL_NAMES{{
+    {AT90S1200, "at90s1200", "1200"},   {AT90S2313, "at90s2313", "2313"},
+    {AT90S2323, "at90s2323", "2323"},   {AT90S4414, "at90s4414", "4414"},
+    {AT90S8515, "at90s8515", "8515"},   {AT90S4433, "at90s4433", "4433"},
+    {AT90S8535, "at90s8535", "8535"},   {ATMEGA8, "atmega8", "m8"},
+    {ATMEGA16, "atmega16", "m16"},      {ATMEGA8515, "atmega8515", "m8515"},
+    {ATMEGA32, "atmega32", "m32"},      {ATMEGA64, "atmega64", "m64"},
+    {ATMEGA128, "atmega128", "m128"},   {ATMEGA103, "atmega103", "m103"},
+    {ATMEGA161, "atmega161", "m161"},   {ATMEGA323, "atmega323", "m323"},
+    {AT90PWM3, "at90pwm3", "pwm3"},     {AT90PWM316, "at90pwm316", "pwm316"},
+    {ATMEGA164, "atmega164p", "m164p"}, {ATMEGA324, "atmega324p", "m324p"},
+    {AT90CAN128, "at90can128", "c128"}, {ATMEGA328, "atmega328p", "m328p"},
+    {TINY2313, "attiny2313", "t2313"},  {ATINY13, "attiny13", "t13"},
+    {ATINY45, "attiny45", "t45"},       {ATINY25, "attiny25", "t25"},
+    {ATINY44, "attiny44", "t44"},       {ATINY24, "attiny24", "t24"},
+}};
+
+} // namespace
+
+std::string PartList() {
+    std::string Out = "code\tname\tflash\tavr-gcc\tavrdude\n";
+    for (int32_t Code = 0; Code <= 255; ++Code) {
+        const std::string Name = GetProzName(Code);
+        if (Name.empty()) continue;
+        const auto* T = std::find_if(TOOL_NAMES.begin(), TOOL_NAMES.end(),
+                                     [Code](const ToolNames& N) { return N.Code == Code; });
+        Out += std::to_string(Code) + "\t" + Name + "\t" + std::to_string(GetProzSizeInByte(Code)) + "\t" +
+               (T != TOOL_NAMES.end() ? std::string(T->Gcc) + "\t" + T->Avrdude : std::string("-\t-")) + "\n";
+    }
+    return Out;
 }
 
 std::optional<int32_t> ParseProcessor(const std::string& Text) {
@@ -237,6 +287,8 @@ std::optional<int32_t> ParseProcessor(const std::string& Text) {
         const std::string Name = GetProzName(Code);
         if (!Name.empty() && Lower(Name) == Lower(Text)) return Code;
     }
+    for (const ToolNames& N : TOOL_NAMES)
+        if (Lower(Text) == N.Gcc || Lower(Text) == N.Avrdude) return N.Code;
     return std::nullopt;
 }
 

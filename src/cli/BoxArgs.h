@@ -38,7 +38,10 @@ std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::s
 std::string BoxUsage();
 std::string CommandHelp(const std::string& Command);
 
-// A processor by catalogue code or name (case does not matter).
+// Every part of the catalogue: code, name, flash size, the avr-gcc and avrdude names.
+std::string PartList();
+// A processor by catalogue code or name, or by avr-gcc's -mmcu or avrdude's -p name (case does
+// not matter).
 std::optional<int32_t> ParseProcessor(const std::string& Text);
 // Two or three fuse bytes, hex, comma separated: low, high, extended.
 std::optional<std::vector<int32_t>> ParseFuses(const std::string& Text);

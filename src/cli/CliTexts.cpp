@@ -7,10 +7,34 @@
 namespace vortan::cli {
 namespace {
 
-constexpr std::array<TextPair, 23> TEXTS{{
+constexpr std::array<TextPair, 40> TEXTS{{
     {"Keine Verbindung zum Programmer --> COM-Port pruefen",
      "No connection to the programmer --> check the COM port"},
     {"Kein Gerät für", "No device for"},
+    {"Kein Gerät", "No device"},
+    {"Programmordner fehlt", "No such program folder"},
+    {"Unbekannter Prozessor --> vortan-cli parts zeigt die Namen",
+     "Unknown part --> vortan-cli parts lists the names"},
+    {"--fuses und --no-fuses schließen sich aus", "--fuses and --no-fuses exclude each other"},
+    {"Kein Prozessor genannt --> --proc NAME angeben, oder ein Descriptor-Block in der Datei oder ein "
+     "Eintrag in "
+     "PrFileAssW.TXT nennt ihn (vortan-cli parts zeigt die Namen)",
+     "No part named --> give --proc NAME, or a descriptor block in the file or a record in PrFileAssW.TXT "
+     "names it "
+     "(vortan-cli parts lists the names)"},
+    {"Das Image ist größer als der Flash --> nichts programmiert",
+     "The image is larger than the flash --> nothing programmed"},
+    {"Prozessor", "Part"},
+    {"Fuses", "Fuses"},
+    {"nicht geschrieben", "not written"},
+    {"Fuses und Lock-Bits geschrieben, nicht prüfbar", "fuses and lock bits written, not verifiable"},
+    {"Fuses geschrieben, nicht prüfbar", "fuses written, not verifiable"},
+    {"Lock-Bits geschrieben, nicht prüfbar", "lock bits written, not verifiable"},
+    {"Phase", "Phase"},
+    {"Adresse", "Address"},
+    {"Ursache", "Cause"},
+    {"Vergleich abgebrochen", "Compare cancelled"},
+    {"Datei nicht schreibbar", "File cannot be written"},
     {"Kein VORTAN am USB gefunden", "No VORTAN found on USB"},
     {"Keine Verbindung um AVR-Prozessor", "No connection to the AVR processor"},
     {"Keine Daten im Puffer --> Daten laden.", "No data in the buffer --> load data."},

@@ -16,6 +16,8 @@ const char* OutcomeName(int Exit) {
         return "no-box";
     case EXIT_SENT:
         return "sent";
+    case EXIT_CANCELLED:
+        return "cancelled";
     default:
         return "failed";
     }
@@ -49,11 +51,16 @@ void Report(const Outcome& O, bool Json, std::ostream& Out, std::ostream& Err) {
         std::snprintf(Seconds, sizeof Seconds, "%.3f", O.Seconds);
         Out << "{\"outcome\":\"" << OutcomeName(O.Exit) << "\",\"exit\":" << O.Exit
             << ",\"message\":" << JsonString(O.Message) << ",\"bytes\":" << O.Bytes
-            << ",\"seconds\":" << Seconds << "}\n";
+            << ",\"seconds\":" << Seconds;
+        for (const Field& F : O.Fields)
+            Out << ",\"" << F.Name << "\":" << F.Json;
+        Out << "}\n";
         return;
     }
-    if (O.Message.empty()) return;
-    (O.Exit == EXIT_DONE || O.Exit == EXIT_SENT ? Out : Err) << O.Message << '\n';
+    std::ostream& To = O.Exit == EXIT_DONE || O.Exit == EXIT_SENT ? Out : Err;
+    for (const Field& F : O.Fields)
+        if (!F.Text.empty()) To << F.Text << '\n';
+    if (!O.Message.empty()) To << O.Message << '\n';
 }
 
 } // namespace vortan::cli

@@ -3,9 +3,12 @@
 #include "base/Utf8Path.h"
 #include "cli/CliArgs.h"
 #include "cli/CliTexts.h"
+#include "config/Catalogue.h"
 #include "config/PersistFiles.h"
 #include "config/SettingsFile.h"
+#include "formats/FormatOfFile.h"
 #include "formats/RWFiles.h"
+#include "programming/Prog.h"
 #include "session/FileCommands.h"
 
 #include <filesystem>
@@ -24,9 +27,16 @@ Session::Session(const GlobalOptions& G)
     } else if (G.Port.size() > 3 && G.Port.compare(0, 3, "COM") == 0 &&
                G.Port.find_first_not_of("0123456789", 3) == std::string::npos && G.Port.size() <= 6) {
         S.AktPort = std::stoi(G.Port.substr(3));
+        // A name that maps to no device must not fall back to another port's box.
+        if (GetPortName(S.AktPort) != G.Port || Ports.DevicePath(G.Port).empty())
+            Refusal = Outcome{EXIT_USAGE,
+                              T("Kein Gerät für") + " " + G.Port + " (ComPorts.txt, vortan-cli ports)", 0, 0};
     } else if (!G.Port.empty()) {
         Ports.Device = G.Port;
     }
+    std::error_code Ec;
+    if (!G.Folder.empty() && !std::filesystem::is_directory(G.Folder, Ec))
+        Refusal = Outcome{EXIT_USAGE, T("Programmordner fehlt") + ": " + G.Folder, 0, 0};
 }
 
 std::string Session::T(std::string_view German) const {
@@ -40,7 +50,8 @@ std::optional<Outcome> Session::Unreachable() {
     const std::string Path = Ports.DevicePath(Name);
     if (Path.empty() || !SerialDeviceExists(Path))
         return Outcome{EXIT_NO_BOX,
-                       T("Kein Gerät für") + " " + Name + (Path.empty() ? "" : " (" + Path + ")"), 0, 0};
+                       Ports.Device.empty() ? T("Kein Gerät für") + " " + Name : T("Kein Gerät") + " " + Path,
+                       0, 0};
     return std::nullopt;
 }
 
@@ -71,7 +82,11 @@ bool TakeFile(Session& Ses, const BoxArgs& A) {
         !Note.empty())
         Ses.Notes.push_back(std::move(Note));
     const auto F = A.Value("--format");
-    if (!F) return true;
+    if (!F) {
+        // Without --format the name's extension decides, then the content, then the record.
+        if (const auto Guessed = FormatOfFile(A.Positional[0])) Ses.S.FileFormat = *Guessed;
+        return true;
+    }
     const auto Format = ParseFormat(*F);
     if (Format) Ses.S.FileFormat = *Format;
     return Format.has_value();
@@ -83,13 +98,78 @@ std::string LoadForTarget(Session& Ses, const BoxArgs& A) {
     return LoadObjectFile(Ses.State);
 }
 
-bool ApplyProcessor(Session& Ses, const BoxArgs& A) {
+namespace {
+
+const char* SourceName(PartSource From) {
+    switch (From) {
+    case PartSource::Record:
+        return "association record";
+    case PartSource::Descriptor:
+        return "descriptor";
+    case PartSource::Chosen:
+        return "--proc";
+    case PartSource::Settings:
+        break;
+    }
+    return "";
+}
+
+Outcome Usage(const Session& Ses, std::string_view German) {
+    return {EXIT_USAGE, Ses.T(German), 0, 0};
+}
+
+} // namespace
+
+std::optional<Outcome> ApplyProcessor(Session& Ses, const BoxArgs& A, TargetPlan& Plan) {
     const auto Text = A.Value("--proc");
-    if (!Text) return true;
+    if (!Text) return std::nullopt;
     const auto Code = ParseProcessor(*Text);
-    if (!Code) return false;
+    if (!Code) return Usage(Ses, "Unbekannter Prozessor --> vortan-cli parts zeigt die Namen");
+    Plan.PartFrom = "--proc";
     Ses.S.ProzTyp = *Code;
-    return true;
+    return std::nullopt;
+}
+
+std::optional<Outcome> LoadForProgramming(Session& Ses, const BoxArgs& A, TargetPlan& Plan) {
+    if (A.Flag("--no-fuses") && A.Value("--fuses"))
+        return Usage(Ses, "--fuses und --no-fuses schließen sich aus");
+    if (!TakeFile(Ses, A)) return Usage(Ses, "Unbekanntes Format");
+    Ses.Mem.InitMemRout();
+    if (std::string Msg = LoadObjectFile(Ses.State); !Msg.empty()) return Outcome{EXIT_FAILED, Msg, 0, 0};
+    const std::string FileSource = SourceName(Ses.State.PartFrom);
+    const int32_t FilePart = Ses.S.ProzTyp;
+    if (auto Bad = ApplyProcessor(Ses, A, Plan)) return Bad;
+    if (Plan.PartFrom.empty()) Plan.PartFrom = FileSource;
+    if (Plan.PartFrom.empty())
+        return Usage(Ses,
+                     "Kein Prozessor genannt --> --proc NAME angeben, oder ein Descriptor-Block in der "
+                     "Datei oder ein Eintrag in PrFileAssW.TXT nennt ihn (vortan-cli parts zeigt die Namen)");
+    // Fuses recorded for another part are no fuses for this one.
+    if (const auto F = A.Value("--fuses")) {
+        const auto Fuses = ParseFuses(*F);
+        if (!Fuses) return Usage(Ses, "Ungültige Fuse-Bytes");
+        Ses.S.FuseLow = (*Fuses)[0];
+        Ses.S.FuseHigh = (*Fuses)[1];
+        if (Fuses->size() > 2) Ses.S.FuseExt = (*Fuses)[2];
+        Plan.FusesFrom = "--fuses";
+    } else if (!A.Flag("--no-fuses") && !FileSource.empty() && Ses.S.ProzTyp == FilePart) {
+        Plan.FusesFrom = FileSource;
+    }
+    // Only the page-programmed parts take fuse bytes in a run.
+    if (Ses.S.ProzTyp < ATMEGABEGIN || Ses.S.ProzTyp > ATINYEND) Plan.FusesFrom.clear();
+    if (Ses.Mem.MemStopAdr < MIN_DATA_ADR)
+        return Outcome{EXIT_FAILED, Ses.T("Keine Daten im Puffer --> Daten laden."), 0, 0};
+    return std::nullopt;
+}
+
+void ShowPlan(const Session& Ses, const TargetPlan& Plan, Outcome& O) {
+    const Settings& S = Ses.S;
+    const std::string Name = GetProzName(S.ProzTyp);
+    O.Add("part", JsonString(Name),
+          Ses.T("Prozessor") + ": " + Name + " (" + std::to_string(S.ProzTyp) + ")" +
+              (Plan.PartFrom.empty() ? "" : ", " + Plan.PartFrom));
+    O.Add("part_code", std::to_string(S.ProzTyp));
+    O.Add("part_from", JsonString(Plan.PartFrom));
 }
 
 } // namespace vortan::cli

@@ -50,6 +50,9 @@ class Session {
     AvrJob Job(LinkSession& Link) { return {Link, Mem, S, Folder}; }
     // A message of the command line in the settings' language.
     std::string T(std::string_view German) const;
+    // Set when the global options cannot work (a COM name that maps to no device, a program
+    // folder that does not exist); nothing is run then.
+    std::optional<Outcome> Refusal;
     // What the user is told once besides the outcome: a settings file kept aside, a record of
     // the association file that could not be used.
     std::vector<std::string> Notes;
@@ -78,7 +81,21 @@ bool TakeFile(Session& Ses, const BoxArgs& A);
 // The file's format as the command line, the association file or the settings give it, then
 // the file loaded with the descriptor's processor and fuses; the load message on failure.
 std::string LoadForTarget(Session& Ses, const BoxArgs& A);
-// --proc NAME|CODE over what the settings or the file said; false on a bad name.
-bool ApplyProcessor(Session& Ses, const BoxArgs& A);
+
+// The part and fuses a target command works with, and where they come from. Only a part that
+// --proc, the file's descriptor or its association record names is used; fuses are written
+// only when --fuses gives them, or the descriptor or the record that named this part.
+struct TargetPlan {
+    std::string PartFrom;  // "--proc", "descriptor", "association record"; empty: none named
+    std::string FusesFrom; // the same sources and "--fuses"; empty: the fuses are not written
+};
+// FILE loaded for the target with the plan: refused (exit 2) when no part is named, failed when
+// it does not load or holds no data.
+std::optional<Outcome> LoadForProgramming(Session& Ses, const BoxArgs& A, TargetPlan& Plan);
+// --proc NAME|CODE over the settings' part, for commands without a file; an outcome on a bad
+// name.
+std::optional<Outcome> ApplyProcessor(Session& Ses, const BoxArgs& A, TargetPlan& Plan);
+// The part as text and JSON fields of the outcome.
+void ShowPlan(const Session& Ses, const TargetPlan& Plan, Outcome& O);
 
 } // namespace vortan::cli

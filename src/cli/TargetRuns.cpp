@@ -5,11 +5,17 @@
 #include "cli/CliView.h"
 #include "config/Catalogue.h"
 #include "config/PersistFiles.h"
+#include "formats/FormatOfFile.h"
 #include "formats/RWFiles.h"
 #include "programming/Prog.h"
 #include "programming/TargetCommands.h"
 #include "programming/UReadAvr.h"
 #include "programming/Verify.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace vortan::cli {
 namespace {
@@ -18,24 +24,55 @@ Outcome Failed(std::string Message) {
     return {EXIT_FAILED, std::move(Message), 0, 0};
 }
 
+// Exit status, message and failure fields of a run's end; Message stands in for the end's own
+// text when that is empty.
+Outcome Ended(Session& Ses, const RunEnd& End, const std::string& Message) {
+    Outcome O{EXIT_FAILED, End.Message.empty() ? Message : End.Message, 0, 0};
+    if (End.Cause == RunCause::Refused && End.Phase == RunPhase::Start) return O;
+    if (End.Cause == RunCause::BoxGone) O.Exit = EXIT_NO_BOX;
+    if (End.Cause == RunCause::Cancelled) O.Exit = EXIT_CANCELLED;
+    std::string Text = Ses.T("Phase") + ": " + PhaseName(End.Phase);
+    if (End.Address != NO_ADDRESS) {
+        char Adr[16];
+        std::snprintf(Adr, sizeof Adr, "%04Xh", static_cast<unsigned>(End.Address));
+        Text += ", " + Ses.T("Adresse") + ": " + Adr;
+    }
+    Text += ", " + Ses.T("Ursache") + ": " + CauseName(End.Cause);
+    O.Add("phase", JsonString(PhaseName(End.Phase)), Text);
+    O.Add("address", End.Address == NO_ADDRESS ? "null" : std::to_string(End.Address));
+    O.Add("cause", JsonString(CauseName(End.Cause)));
+    return O;
+}
+
 Outcome BadUsage(Session& Ses, const char* German) {
     return {EXIT_USAGE, Ses.T(German), 0, 0};
 }
 
-// Loads the file with processor and fuses as the command line says; an outcome when that failed.
-std::optional<Outcome> LoadImage(CommandRun& R) {
-    Session& Ses = R.Ses;
-    if (const std::string Msg = LoadForTarget(Ses, R.A); !Msg.empty()) return Failed(Msg);
-    if (!ApplyProcessor(Ses, R.A)) return BadUsage(Ses, "Unbekannter Prozessor");
-    if (const auto F = R.A.Value("--fuses")) {
-        const auto Fuses = ParseFuses(*F);
-        if (!Fuses) return BadUsage(Ses, "Ungültige Fuse-Bytes");
-        Ses.S.FuseLow = (*Fuses)[0];
-        Ses.S.FuseHigh = (*Fuses)[1];
-        if (Fuses->size() > 2) Ses.S.FuseExt = (*Fuses)[2];
-    }
-    if (Ses.Mem.MemStopAdr < MIN_DATA_ADR) return Failed(Ses.T("Keine Daten im Puffer --> Daten laden."));
-    return std::nullopt;
+// What the success message adds: the box cannot read fuses or lock bits back.
+std::string WrittenNote(const Session& Ses, const ProgChoices& C) {
+    if (C.Fuses && C.SetLock) return " (" + Ses.T("Fuses und Lock-Bits geschrieben, nicht prüfbar") + ")";
+    if (C.Fuses) return " (" + Ses.T("Fuses geschrieben, nicht prüfbar") + ")";
+    if (C.SetLock) return " (" + Ses.T("Lock-Bits geschrieben, nicht prüfbar") + ")";
+    return {};
+}
+
+std::string FuseText(const Session& Ses, const TargetPlan& Plan) {
+    if (Plan.FusesFrom.empty()) return Ses.T("nicht geschrieben");
+    char B[32];
+    std::snprintf(B, sizeof B, "%02X %02X %02X", static_cast<unsigned>(Ses.S.FuseLow),
+                  static_cast<unsigned>(Ses.S.FuseHigh), static_cast<unsigned>(Ses.S.FuseExt));
+    return std::string(B) + ", " + Plan.FusesFrom;
+}
+
+// Empty when Path can be written (created and removed again when it did not exist).
+std::string CannotWrite(const std::string& Path) {
+    std::error_code Ec;
+    const bool Existed = std::filesystem::exists(Path, Ec);
+    std::FILE* F = std::fopen(Path.c_str(), "ab");
+    if (F == nullptr) return std::strerror(errno);
+    std::fclose(F);
+    if (!Existed) std::filesystem::remove(Path, Ec);
+    return {};
 }
 
 Outcome TargetOutcome(Session& Ses, const TargetCmdResult& Res, const char* DoneText) {
@@ -89,82 +126,118 @@ Outcome RunIdentify(CommandRun& R) {
 
 Outcome RunProgram(CommandRun& R) {
     Session& Ses = R.Ses;
-    if (auto Bad = LoadImage(R)) return *Bad;
-    return Ses.Converse([&](LinkSession& Link) -> Outcome {
+    TargetPlan Plan;
+    if (auto Bad = LoadForProgramming(Ses, R.A, Plan)) return *Bad;
+    // A partial image is no image: refused before anything reaches the target.
+    const int64_t Flash = GetProzSizeInByte(Ses.S.ProzTyp);
+    if (Flash > 0 && Ses.Mem.MemStopAdr + 1 > Flash) {
+        Outcome O =
+            Failed(Ses.T("Das Image ist größer als der Flash --> nichts programmiert") + " (" +
+                   std::to_string(Ses.Mem.MemStopAdr + 1) + " > " + std::to_string(Flash) + " Bytes)");
+        ShowPlan(Ses, Plan, O);
+        return O;
+    }
+    const ProgChoices Choices{false,
+                              !R.A.Flag("--no-erase"),
+                              !R.A.Flag("--no-verify"),
+                              !R.A.Flag("--no-lock"),
+                              !R.A.Flag("--keep-reset"),
+                              !Plan.FusesFrom.empty()};
+    Outcome O = Ses.Converse([&](LinkSession& Link) -> Outcome {
         AvrJob J = Ses.Job(Link);
-        const ProgChoices Choices{false, !R.A.Flag("--no-erase"), R.A.Flag("--verify"),
-                                  !R.A.Flag("--no-lock"), !R.A.Flag("--keep-reset")};
         const int64_t Bytes = ProgStopAdr(J) + 1;
         CliView V(R.Err, R.Bar, Bytes);
         const auto Start = std::chrono::steady_clock::now();
         CatchInterrupt();
-        const bool Ok = RunProgAvr(J, Choices, V);
+        const RunEnd End = RunProgAvr(J, Choices, V);
         V.EndBar();
-        if (Ok) {
+        if (End.Done()) {
             SetProzFileAss(Ses.S, Ses.Folder);
-            return {EXIT_DONE, V.LastStatus, Bytes, SecondsSince(Start)};
+            return {EXIT_DONE, End.Message + WrittenNote(Ses, Choices), Bytes, SecondsSince(Start)};
         }
         // The run has closed the link; a cancelled target is let go, as after every other end.
-        if (Interrupted()) {
-            ResetPulse(J);
-            return {EXIT_FAILED, V.LastStatus, 0, SecondsSince(Start)};
-        }
-        return {EXIT_FAILED, V.FirstError.empty() ? V.LastStatus : V.FirstError, 0, SecondsSince(Start)};
+        if (End.Cause == RunCause::Cancelled) ResetTarget(J, TargetAfterRun::Release);
+        Outcome Out = Ended(Ses, End, End.Message);
+        Out.Seconds = SecondsSince(Start);
+        return Out;
     });
+    ShowPlan(Ses, Plan, O);
+    O.Add("fuses", JsonString(Choices.Fuses ? "written, not verifiable" : "not written"),
+          Ses.T("Fuses") + ": " + FuseText(Ses, Plan));
+    O.Add("lock", JsonString(Choices.SetLock ? "written, not verifiable" : "not written"));
+    O.Add("verified", Choices.Verify && O.Exit == EXIT_DONE ? "true" : "false");
+    return O;
 }
 
 Outcome RunVerify(CommandRun& R) {
     Session& Ses = R.Ses;
-    if (auto Bad = LoadImage(R)) return *Bad;
+    TargetPlan Plan;
+    if (auto Bad = LoadForProgramming(Ses, R.A, Plan)) return *Bad;
     if (std::string Refusal = UnknownPartRefusal(Ses.S); !Refusal.empty()) return Failed(Refusal);
-    return Ses.Converse(
+    Outcome O = Ses.Converse(
         [&](LinkSession& Link) -> Outcome {
             AvrJob J = Ses.Job(Link);
             const int64_t Bytes = ProgStopAdr(J) + 1;
             CliView V(R.Err, R.Bar, Bytes);
             const auto Start = std::chrono::steady_clock::now();
-            const bool Same = VerifyAvr(J, V);
+            CatchInterrupt();
+            const RunEnd End = VerifyAvr(J, V);
             V.EndBar();
-            if (!Same)
-                return {EXIT_FAILED, Ses.T("Fehler beim Vergleich !!! (Lock-Bits ?!?!)"), 0,
-                        SecondsSince(Start)};
+            if (!End.Done()) {
+                Outcome Out = Ended(Ses, End,
+                                    End.Cause == RunCause::Cancelled
+                                        ? Ses.T("Vergleich abgebrochen")
+                                        : Ses.T("Fehler beim Vergleich !!! (Lock-Bits ?!?!)"));
+                Out.Seconds = SecondsSince(Start);
+                return Out;
+            }
             return {EXIT_DONE, Ses.T("Daten stimmen mit Puffer ueberein !!!"), Bytes, SecondsSince(Start)};
         },
         TargetAfterRun::Release);
+    ShowPlan(Ses, Plan, O);
+    return O;
 }
 
 Outcome RunRead(CommandRun& R) {
     Session& Ses = R.Ses;
-    if (!ApplyProcessor(Ses, R.A)) return BadUsage(Ses, "Unbekannter Prozessor");
-    int32_t Format = Ses.S.FileFormat;
+    TargetPlan Plan;
+    if (auto Bad = ApplyProcessor(Ses, R.A, Plan)) return *Bad;
+    const std::string& OutFile = R.A.Positional[0];
+    int32_t Format = FormatOfFile(OutFile).value_or(Ses.S.FileFormat);
     if (const auto F = R.A.Value("--format")) {
         const auto Parsed = ParseFormat(*F);
         if (!Parsed) return BadUsage(Ses, "Unbekanntes Format");
         Format = *Parsed;
     }
     if (std::string Refusal = UnknownPartRefusal(Ses.S); !Refusal.empty()) return Failed(Refusal);
-    return Ses.Converse(
+    // The whole flash is read only when the file can take it.
+    if (std::string Why = CannotWrite(OutFile); !Why.empty())
+        return Failed(Ses.T("Datei nicht schreibbar") + ": " + Why);
+    Outcome O = Ses.Converse(
         [&](LinkSession& Link) -> Outcome {
             AvrJob J = Ses.Job(Link);
             const int64_t Bytes = GetProzSizeInByte(Ses.S.ProzTyp);
             CliView V(R.Err, R.Bar, Bytes);
             const auto Start = std::chrono::steady_clock::now();
-            const int32_t End = ReadAvr(J, V);
+            CatchInterrupt();
+            const RunEnd End = ReadAvr(J, V);
             V.EndBar();
-            if (End != READ_COMPLETE) return Failed(ReadAvrFailure(End, Ses.S.Language));
+            if (!End.Done()) return Ended(Ses, End, End.Message);
             // Only a complete image is written, so a failed read never replaces the file.
-            if (const std::string Msg = SaveFile(Ses.Mem, R.A.Positional[0], Format, Ses.S.Language);
-                !Msg.empty())
+            if (const std::string Msg = SaveFile(Ses.Mem, OutFile, Format, Ses.S.Language); !Msg.empty())
                 return Failed(Msg);
             return {EXIT_DONE, Ses.T("Alle Daten eingelesen und gespeichert !!!"), Bytes,
                     SecondsSince(Start)};
         },
         TargetAfterRun::Release);
+    ShowPlan(Ses, Plan, O);
+    return O;
 }
 
 Outcome RunErase(CommandRun& R) {
     Session& Ses = R.Ses;
-    if (!ApplyProcessor(Ses, R.A)) return BadUsage(Ses, "Unbekannter Prozessor");
+    TargetPlan Plan;
+    if (auto Bad = ApplyProcessor(Ses, R.A, Plan)) return *Bad;
     return Ses.Converse([&](LinkSession& Link) -> Outcome {
         const TargetCmdResult Res = EraseTarget(Ses.Prog, Ses.S);
         if (Res.End == TargetCmdEnd::Done) Link.Target = TargetAfterRun::Release;
@@ -174,7 +247,8 @@ Outcome RunErase(CommandRun& R) {
 
 Outcome RunLock(CommandRun& R) {
     Session& Ses = R.Ses;
-    if (!ApplyProcessor(Ses, R.A)) return BadUsage(Ses, "Unbekannter Prozessor");
+    TargetPlan Plan;
+    if (auto Bad = ApplyProcessor(Ses, R.A, Plan)) return *Bad;
     return Ses.Converse([&](LinkSession& Link) -> Outcome {
         const TargetCmdResult Res = LockTarget(Ses.Prog, Ses.S, MENU_LOCK_BITS);
         if (Res.End == TargetCmdEnd::Done) Link.Target = TargetAfterRun::Release;

@@ -102,7 +102,8 @@ bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder) {
     return std::fclose(F.release()) == 0 && Ok;
 }
 
-std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder) {
+std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder, bool* Taken) {
+    if (Taken) *Taken = false;
     std::vector<char> Content;
     if (ReadWholeFile(PathToUtf8(Folder.File(PROZ_FILE_ASS_NAME)), Content) != ReadStatus::Ok) return {};
     TProzFileAss Found;
@@ -121,6 +122,7 @@ std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder) {
     S.FuseLow = Found.FL;
     S.FuseHigh = Found.FH;
     S.FuseExt = Found.FE;
+    if (Taken) *Taken = true;
     return {};
 }
 

@@ -22,8 +22,9 @@ bool AppendLogFile(const ProgramFolder& Folder, const std::string& Txt, int32_t 
 bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder);
 // Takes format, processor and fuses from the record of AktFileName's key. A record whose format
 // is not one of 0..8 is ignored; one whose fuses are no bytes is refused with the message for
-// the user in S.Language, which is returned. Otherwise the result is empty.
-std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder);
+// the user in S.Language, which is returned. Otherwise the result is empty. Taken, when given,
+// says whether a record was used.
+std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder, bool* Taken = nullptr);
 
 // The history line for a run at When, in the C library's current locale (short date, long time).
 std::string HistoryLine(const std::string& AktFileName, const std::tm& When);

@@ -4,6 +4,7 @@
 #include "config/Catalogue.h"
 #include "programming/ProgTexts.h"
 
+#include <optional>
 #include <vector>
 
 namespace vortan {
@@ -31,6 +32,26 @@ bool Step(ProgView& V, int32_t Adr) {
 // How an attempt ended. A second pass cannot clear what a misplaced one left at the wrong
 // place, so after it only a run that erases the chip tries again.
 enum class Written { Done, Failed, Misplaced };
+
+struct Attempt {
+    Written W = Written::Done;
+    RunEnd End;
+};
+
+Attempt Failed(RunPhase Phase, RunCause Cause, int32_t Adr) {
+    return {Written::Failed, {Phase, Cause, Adr, {}}};
+}
+
+Attempt Misplaced(int32_t Adr) {
+    return {Written::Misplaced, {RunPhase::Landing, RunCause::Mismatch, Adr, {}}};
+}
+
+// Programming mode and, when asked, the erase that starts an attempt.
+std::optional<Attempt> Begin(AvrJob& J, bool Erase) {
+    if (!J.Prog.InitProgMode()) return Failed(RunPhase::ProgMode, RunCause::NoReply, NO_ADDRESS);
+    if (Erase && !J.Prog.EraseAvr()) return Failed(RunPhase::Erase, RunCause::NoReply, NO_ADDRESS);
+    return std::nullopt;
+}
 
 // The target address goes to the box without an echo, and the box goes on from it for the
 // whole attempt. A lost or changed address byte sends every byte of the attempt elsewhere, and
@@ -61,9 +82,9 @@ bool AllBlank(const AvrJob& J, int32_t From, int32_t To) {
 
 // One attempt of page programming from address 0: groups of 8 bytes, a page write each time
 // the next group would start a new page, and one for the last, partly filled page.
-Written WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
+Attempt WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
+    if (auto Bad = Begin(J, Erase)) return *Bad;
     const int32_t PageMask = GetProzPageByte(J.S.ProzTyp) - 1;
-    bool Flg = J.Prog.InitProgMode() && (!Erase || J.Prog.EraseAvr());
     bool Checked = false;
     int32_t CheckedFrom = 0;
     int32_t CheckedTo = 0;
@@ -72,93 +93,99 @@ Written WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
     bool PageDone = true;
     // Only a page write that the box confirms has happened; the first one that changes the
     // flash must also be found where it belongs.
-    const auto WritePage = [&] {
-        Flg = J.Prog.ProgAvrPage();
+    const auto WritePage = [&]() -> std::optional<Attempt> {
+        if (!J.Prog.ProgAvrPage()) return Failed(RunPhase::Write, RunCause::NoReply, PageStart);
         PageDone = true;
-        if (Flg && !Checked && !AllBlank(J, PageStart, Adr)) {
+        if (!Checked && !AllBlank(J, PageStart, Adr)) {
             Checked = true;
             CheckedFrom = PageStart;
             CheckedTo = Adr;
-            if (!Landed(J, PageStart, Adr)) return false;
+            if (!Landed(J, PageStart, Adr)) return Misplaced(PageStart);
         }
         PageStart = Adr;
-        return true;
+        return std::nullopt;
     };
-    while (Adr <= StpAdr && Flg) {
-        Flg = Step(V, Adr);
-        if (!Flg) break;
+    while (Adr <= StpAdr) {
+        if (!Step(V, Adr)) return Failed(RunPhase::Write, RunCause::Cancelled, Adr);
         TDatAry DA{};
         for (int I = 0; I < 8; ++I)
             DA[static_cast<std::size_t>(I)] = J.Mem.ByteAt(Adr + I);
-        Flg = J.Prog.MoveAvrPage(Adr, DA);
+        if (!J.Prog.MoveAvrPage(Adr, DA)) return Failed(RunPhase::Write, RunCause::NoReply, Adr);
         Adr += 8;
         PageDone = false;
-        if ((Adr & PageMask) == 0 && Flg && !WritePage()) return Written::Misplaced;
+        if ((Adr & PageMask) == 0)
+            if (auto Bad = WritePage()) return *Bad;
     }
-    if (!PageDone && Flg && !WritePage()) return Written::Misplaced;
-    if (Flg && Checked && !StillThere(J, CheckedFrom, CheckedTo)) return Written::Misplaced;
-    return Flg ? Written::Done : Written::Failed;
+    if (!PageDone)
+        if (auto Bad = WritePage()) return *Bad;
+    if (Checked && !StillThere(J, CheckedFrom, CheckedTo)) return Misplaced(CheckedFrom);
+    return {};
 }
 
 // One attempt of byte programming from address 0; each byte must read back as written.
-Written WriteBytes(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
-    bool Flg = J.Prog.InitProgMode() && (!Erase || J.Prog.EraseAvr());
+Attempt WriteBytes(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
+    if (auto Bad = Begin(J, Erase)) return *Bad;
     bool Checked = false;
     int32_t CheckedAt = 0;
-    for (int32_t I = 0; I <= StpAdr && Flg; ++I) {
-        if ((I & 3) == 0) Flg = Step(V, I);
-        if (!Flg) break;
+    for (int32_t I = 0; I <= StpAdr; ++I) {
+        if ((I & 3) == 0 && !Step(V, I)) return Failed(RunPhase::Write, RunCause::Cancelled, I);
         const int32_t D = J.Mem.ByteAt(I);
         // The box reads its answer back from its own address, which may not be this one.
-        Flg = J.Prog.ProgAvrByte(I, D) == D;
-        if (Flg && !Checked && D != 0xFF) {
+        const int32_t Back = J.Prog.ProgAvrByte(I, D);
+        if (Back < 0) return Failed(RunPhase::Write, RunCause::NoReply, I);
+        if (Back != D) return Failed(RunPhase::Write, RunCause::Mismatch, I);
+        if (!Checked && D != 0xFF) {
             Checked = true;
             CheckedAt = I;
-            if (!Landed(J, I, I + 1)) return Written::Misplaced;
+            if (!Landed(J, I, I + 1)) return Misplaced(I);
         }
     }
-    if (Flg && Checked && !StillThere(J, CheckedAt, CheckedAt + 1)) return Written::Misplaced;
-    return Flg ? Written::Done : Written::Failed;
+    if (Checked && !StillThere(J, CheckedAt, CheckedAt + 1)) return Misplaced(CheckedAt);
+    return {};
 }
 
 // Runs Attempt up to twice; the second time on a reopened link, never after a cancel. When the
 // run erased the chip, the second attempt erases it again: a failed pass may have left bytes at
 // a wrong place, or lock bits that a changed command byte wrote, and a write cannot clear them.
-template <typename F> bool WithRetry(AvrJob& J, ProgView& V, bool Erased, F Attempt) {
-    Written W = Attempt(false);
-    if (W == Written::Failed || (W == Written::Misplaced && Erased)) {
+template <typename F> RunEnd WithRetry(AvrJob& J, ProgView& V, bool Erased, F Once) {
+    Attempt A = Once(false);
+    if (A.W == Written::Failed || (A.W == Written::Misplaced && Erased)) {
         if (!V.CancelRequested()) {
             J.Link.Reopen();
-            W = Attempt(Erased);
+            Attempt Again = Once(Erased);
+            // A second attempt that never reached the write says less than the first one did.
+            const bool Started = Again.End.Phase != RunPhase::ProgMode;
+            A = Started || Again.W == Written::Done ? std::move(Again) : Attempt{Again.W, std::move(A.End)};
         }
     }
-    return W == Written::Done;
+    return A.End;
 }
 
 } // namespace
 
-bool ProgAtMega(AvrJob& J, ProgView& V, bool Erased) {
+RunEnd ProgAtMega(AvrJob& J, ProgView& V, bool Erased, bool Fuses) {
     StartWrite(J, V);
     const int32_t StpAdr = ProgStopAdr(J);
     V.Range(0, StpAdr);
-    const bool Flg = WithRetry(J, V, Erased, [&](bool Erase) {
-        const Written W = WritePages(J, V, StpAdr, Erase);
+    RunEnd End = WithRetry(J, V, Erased, [&](bool Erase) {
+        Attempt A = WritePages(J, V, StpAdr, Erase);
         // The fuses go out whatever the write did, so a cancelled part still gets its clock
         // settings; a fuse write the box does not confirm fails the attempt like a page does.
+        if (!Fuses) return A;
         const bool Fused = J.Prog.ProgFuseBits(J.S.FuseExt, J.S.FuseHigh, J.S.FuseLow);
-        return W == Written::Done && !Fused ? Written::Failed : W;
+        return A.W == Written::Done && !Fused ? Failed(RunPhase::Fuses, RunCause::NoReply, NO_ADDRESS) : A;
     });
     EndWrite(V, StpAdr);
-    return Flg;
+    return End;
 }
 
-bool ProgAt90Sxxxx(AvrJob& J, ProgView& V, bool Erased) {
+RunEnd ProgAt90Sxxxx(AvrJob& J, ProgView& V, bool Erased) {
     StartWrite(J, V);
     const int32_t StpAdr = ProgStopAdr(J);
     V.Range(0, StpAdr);
-    const bool Flg = WithRetry(J, V, Erased, [&](bool Erase) { return WriteBytes(J, V, StpAdr, Erase); });
+    RunEnd End = WithRetry(J, V, Erased, [&](bool Erase) { return WriteBytes(J, V, StpAdr, Erase); });
     EndWrite(V, StpAdr);
-    return Flg;
+    return End;
 }
 
 } // namespace vortan

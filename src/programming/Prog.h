@@ -3,6 +3,7 @@
 // (classic AT90S and every other code), and the whole programming run around them.
 
 #include "programming/AvrJob.h"
+#include "programming/RunEnd.h"
 
 namespace vortan {
 
@@ -18,30 +19,35 @@ struct ProgChoices {
     bool Verify = false;
     bool SetLock = true;
     bool Reset = true;
+    // Without it the fuse bytes stay as they are on the chip.
+    bool Fuses = true;
 };
 
-// Each returns true when the image was written without error. A failed attempt is repeated
+// Each ends Done when the image was written without error, otherwise with the phase, address
+// and cause of the failure (no message). A failed attempt is repeated
 // once from address 0 on a reopened link, unless the user cancelled; Erased: the run erased the
 // chip before the write, and the second attempt erases it again. The first bytes that change
 // the flash are read back, once when written and again at the end of the attempt: found
 // elsewhere or gone, the write failed, and only an erased chip gets a second attempt.
-bool ProgAtMega(AvrJob& J, ProgView& V, bool Erased);
+// Fuses: the fuse bytes are written after the image.
+RunEnd ProgAtMega(AvrJob& J, ProgView& V, bool Erased, bool Fuses);
 // The ATtiny parts program exactly like the ATmega parts.
-inline bool ProgTiny(AvrJob& J, ProgView& V, bool Erased) {
-    return ProgAtMega(J, V, Erased);
+inline RunEnd ProgTiny(AvrJob& J, ProgView& V, bool Erased, bool Fuses) {
+    return ProgAtMega(J, V, Erased, Fuses);
 }
-bool ProgAt90Sxxxx(AvrJob& J, ProgView& V, bool Erased);
+RunEnd ProgAt90Sxxxx(AvrJob& J, ProgView& V, bool Erased);
 
 // The run of the start button: identify, programming mode, quick list, reload, erase, write,
 // verify, lock, reset release, history line. The link is opened afresh here; the caller's
 // session closes it.
-// True when the run ended with "Programmieren ohne Fehler beendet !!!".
-bool RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V);
+// Done when the run ended with "Programmieren ohne Fehler beendet !!!" (the message then), otherwise
+// where and why it failed, with the status line's text. A failure for want of a reply says
+// BoxGone when the box no longer answers its handshake.
+RunEnd RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V);
 
-// A reset pulse: programming mode holds the target in reset, then it is let go.
-// False when the target did not enter programming mode. Reopens the link.
-bool ResetPulse(AvrJob& J);
-// Stops the target: it stays held in reset until something releases it. Same results.
-bool StopTarget(AvrJob& J);
+// Programming mode holds the target in reset; then Release lets it go (a reset pulse), Keep
+// stops it there until something releases it. False when the target did not enter
+// programming mode. Reopens the link.
+bool ResetTarget(AvrJob& J, TargetAfterRun After);
 
 } // namespace vortan

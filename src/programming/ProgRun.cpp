@@ -7,6 +7,7 @@
 #include "programming/ProgTexts.h"
 #include "programming/Verify.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ class Run {
   public:
     Run(AvrJob& J, const ProgChoices& C, ProgView& V) : J(J), C(C), V(V) {}
 
-    bool Go() {
+    RunEnd Go() {
         // A run starts on a freshly opened link; the session closes it.
         J.Link.Reopen();
         V.Range(0, 100);
@@ -34,13 +35,13 @@ class Run {
         V.ProcessEvents();
     }
 
-    // Shows the refusal of a processor without a flash size; true when the run must end.
-    bool RefuseUnknownPart() {
-        const std::string Refusal = UnknownPartRefusal(J.S);
-        if (Refusal.empty()) return false;
+    // Shows the refusal of a processor without a flash size; the end when the run must stop.
+    std::optional<RunEnd> RefuseUnknownPart() {
+        std::string Refusal = UnknownPartRefusal(J.S);
+        if (Refusal.empty()) return std::nullopt;
         V.ErrorBox(Refusal);
         V.Status(Refusal, true);
-        return true;
+        return RunEnd{RunPhase::Start, RunCause::Refused, NO_ADDRESS, std::move(Refusal)};
     }
 
     // The success text; an image that runs past the flash says how much of it was left out.
@@ -52,79 +53,90 @@ class Run {
                T("Bytes hinter dem Flash-Ende nicht programmiert") + ")";
     }
 
-    bool Phases() {
+    RunEnd Failure(RunPhase Phase, const std::string& Box) {
+        V.ErrorBox(Box);
+        RunEnd End{Phase, RunCause::NoReply, NO_ADDRESS, Box};
+        CheckBoxStillThere(J.Link, End);
+        return End;
+    }
+
+    RunEnd Phases() {
         V.ProcessEvents();
         const bool Reloads = C.ReloadFile && std::string_view(J.S.AktFileName) > std::string_view(" ");
         // A reload may name the processor, so then the check follows it.
-        if (!Reloads && RefuseUnknownPart()) return false;
-        if (!J.Prog.TestProgrammerReady()) {
-            V.ErrorBox(T("Keine Verbindung zum Programmer"));
-            return false;
-        }
+        if (!Reloads)
+            if (auto Refused = RefuseUnknownPart()) return *Refused;
+        if (!J.Prog.TestProgrammerReady())
+            return Failure(RunPhase::Connect, T("Keine Verbindung zum Programmer"));
         if (!J.Prog.InitProgMode()) {
             // The box may hold the reset line even though the target did not answer.
             if (C.Reset) J.Prog.ReleaseReset();
-            V.ErrorBox(T("Keine Verbindung um AVR-Prozessor"));
-            return false;
+            return Failure(RunPhase::ProgMode, T("Keine Verbindung um AVR-Prozessor"));
         }
         SetAktFileInQuickList(J.S);
-        if (Reloads && (!Reload() || RefuseUnknownPart())) return false;
+        if (Reloads) {
+            if (auto Bad = Reload()) return *Bad;
+            if (auto Refused = RefuseUnknownPart()) return *Refused;
+        }
         J.Prog.SetProgLed(WRLED);
-        bool Flg = true;
+        RunEnd End;
         if (C.Erase) {
             Say("Prozessor löschen !!!");
             J.Com.DelayMs(STEP_PAUSE_MS);
             // Writing over a part the box did not confirm as erased would give mixed contents.
-            Flg = J.Prog.EraseAvr();
+            if (!J.Prog.EraseAvr()) End = {RunPhase::Erase, RunCause::NoReply, NO_ADDRESS, {}};
         }
-        if (Flg) Flg = Write();
-        if (C.Verify && Flg) Flg = VerifyInRun(J, V);
+        if (End.Done()) End = Write();
+        if (C.Verify && End.Done()) End = VerifyInRun(J, V);
         V.Position(J.Mem.MemStopAdr);
-        if (C.SetLock && Flg) {
+        if (C.SetLock && End.Done()) {
             J.Prog.SetProgLed(LOOKLED);
             Say("Lock - Bits gesetzt !!!");
-            Flg = J.Prog.ProgAvrLock(RUN_LOCK_BITS);
+            if (!J.Prog.ProgAvrLock(RUN_LOCK_BITS)) End = {RunPhase::Lock, RunCause::NoReply, NO_ADDRESS, {}};
             J.Com.DelayMs(STEP_PAUSE_MS);
         }
-        if (C.Reset && Flg) {
+        if (C.Reset && End.Done()) {
             Say("Reset freigeben !!!");
             J.Prog.ReleaseReset();
             J.Com.DelayMs(STEP_PAUSE_MS);
         }
-        if (Flg) {
+        if (End.Done()) {
             J.Prog.SetProgLed(LEDOFF);
-            V.Status(Finished(), false);
+            End.Message = Finished();
+            V.Status(End.Message, false);
             V.ProcessEvents();
             AppendHistoryFile(J.S, J.Folder);
-        } else {
-            J.Prog.SetProgLed(ERRLED);
-            // A failed run lets the target go as a finished one does, when the user asked for it.
-            if (C.Reset) J.Prog.ReleaseReset();
-            V.Status(T("Fehler beim Programmieren / Progr. abgebrochen !!!"), true);
+            return End;
         }
-        return Flg;
+        J.Prog.SetProgLed(ERRLED);
+        // A failed run lets the target go as a finished one does, when the user asked for it.
+        if (C.Reset) J.Prog.ReleaseReset();
+        End.Message = T("Fehler beim Programmieren / Progr. abgebrochen !!!");
+        V.Status(End.Message, true);
+        CheckBoxStillThere(J.Link, End);
+        return End;
     }
 
-    // False when the file did not load; the loader's message is then on the status line.
-    bool Reload() {
+    // The end when the file did not load; the loader's message is then on the status line.
+    std::optional<RunEnd> Reload() {
         Say("Datei wird neu geladen ....");
         J.Com.DelayMs(STEP_PAUSE_MS);
         const std::string Msg = LoadFile(J.Mem, J.S.AktFileName, J.S.FileFormat, J.S.Language);
         if (!Msg.empty()) {
             V.LoadFailed(Msg);
-            return false;
+            return RunEnd{RunPhase::Reload, RunCause::Refused, NO_ADDRESS, Msg};
         }
         TakeDescriptorTarget(J.S, J.Mem.Desc);
         V.ShowAvrData();
         V.ProcessEvents();
         J.Com.DelayMs(STEP_PAUSE_MS);
-        return true;
+        return std::nullopt;
     }
 
-    bool Write() {
+    RunEnd Write() {
         const int32_t P = J.S.ProzTyp;
-        if (P >= ATMEGABEGIN && P <= ATMEGAEND) return ProgAtMega(J, V, C.Erase);
-        if (P > ATMEGAEND && P <= ATINYEND) return ProgTiny(J, V, C.Erase);
+        if (P >= ATMEGABEGIN && P <= ATMEGAEND) return ProgAtMega(J, V, C.Erase, C.Fuses);
+        if (P > ATMEGAEND && P <= ATINYEND) return ProgTiny(J, V, C.Erase, C.Fuses);
         return ProgAt90Sxxxx(J, V, C.Erase);
     }
 
@@ -135,26 +147,19 @@ class Run {
 
 } // namespace
 
-bool RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V) {
+RunEnd RunProgAvr(AvrJob& J, const ProgChoices& C, ProgView& V) {
     return Run(J, C, V).Go();
 }
 
-bool ResetPulse(AvrJob& J) {
+bool ResetTarget(AvrJob& J, TargetAfterRun After) {
     J.Link.Reopen();
     const bool Ok = J.Prog.InitProgMode();
     if (Ok) {
         J.Com.DelayMs(STEP_PAUSE_MS);
-        J.Prog.ReleaseReset();
-    }
-    return Ok;
-}
-
-bool StopTarget(AvrJob& J) {
-    J.Link.Reopen();
-    const bool Ok = J.Prog.InitProgMode();
-    if (Ok) {
-        J.Com.DelayMs(STEP_PAUSE_MS);
-        J.Prog.StopAvr();
+        if (After == TargetAfterRun::Release)
+            J.Prog.ReleaseReset();
+        else
+            J.Prog.StopAvr();
     }
     return Ok;
 }

@@ -24,6 +24,7 @@ constexpr TextPair PROG_TEXTS[] = {
     {"Löschen vom Programmer nicht bestätigt", "Erase not confirmed by the programmer"},
     {"Lock-Bits vom Programmer nicht bestätigt", "Lock bits not confirmed by the programmer"},
     {"Keine Antwort bei Adresse", "No answer at address"},
+    {"Abgebrochen bei Adresse", "Cancelled at address"},
     {"Adresse im AVR nicht bestätigt", "Address in the AVR not confirmed"},
     {"--> Einlesen abgebrochen !!!", "--> read stopped !!!"},
     {"Alle Bytes 00 --> Prozessor gesperrt ? (Lock-Bits ?!?!)",

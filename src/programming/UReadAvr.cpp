@@ -7,48 +7,63 @@
 #include <cstdio>
 
 namespace vortan {
+namespace {
 
-int32_t ReadAvr(AvrJob& J, Progress& P) {
-    if (!UnknownPartRefusal(J.S).empty()) return 0;
+RunEnd Ended(const AvrJob& J, RunCause Cause, int32_t Adr) {
+    RunEnd End{RunPhase::Read, Cause, Adr, {}};
+    End.Message = ReadAvrFailure(End, J.S.Language);
+    return End;
+}
+
+} // namespace
+
+RunEnd ReadAvr(AvrJob& J, Progress& P) {
+    if (std::string Refusal = UnknownPartRefusal(J.S); !Refusal.empty())
+        return {RunPhase::Start, RunCause::Refused, NO_ADDRESS, std::move(Refusal)};
     P.ProcessEvents();
     J.Mem.ClearMem();
     // A target outside programming mode answers every read with a blank byte.
-    if (!J.Prog.InitProgMode()) return READ_NO_TARGET;
+    if (!J.Prog.InitProgMode()) return Ended(J, RunCause::NoReply, NO_ADDRESS);
     const int32_t N = GetProzSizeInByte(J.S.ProzTyp);
     const int32_t Step = std::max(N / 100, 1);
     P.Range(0, 100);
     for (int32_t I = 0; I < N; ++I) {
         if (I % Step == 0) {
+            if (P.CancelRequested()) return Ended(J, RunCause::Cancelled, I);
             P.Position(I / Step);
             P.ProcessEvents();
         }
         // A missing byte has no value to store; what came before it stays.
         const int32_t B = J.Prog.ReadAvrByte(I);
-        if (B < 0) return I;
+        if (B < 0) return Ended(J, RunCause::NoReply, I);
         J.Mem.WriteByte(I, B);
     }
     // Bytes from another place than asked are no part of this image.
     if (!J.Prog.AvrRunConfirmed(0, {J.Mem.Data(), static_cast<std::size_t>(N)})) {
         J.Mem.ClearMem();
-        return READ_MOVED;
+        return Ended(J, RunCause::Moved, NO_ADDRESS);
     }
     // A locked target answers 00 for every byte: that is no image of its flash.
     if (std::all_of(J.Mem.Data(), J.Mem.Data() + N, [](uint8_t B) { return B == 0; })) {
         J.Mem.ClearMem();
-        return READ_LOCKED;
+        return Ended(J, RunCause::Locked, NO_ADDRESS);
     }
     P.Position(100);
-    return READ_COMPLETE;
+    return {};
 }
 
-std::string ReadAvrFailure(int32_t End, int32_t Language) {
-    if (End == READ_NO_TARGET) return ProgLKorr(Language, "Keine Verbindung um AVR-Prozessor");
-    if (End == READ_LOCKED) return ProgLKorr(Language, ALL_ZERO_TEXT);
+std::string ReadAvrFailure(const RunEnd& End, int32_t Language) {
+    if (End.Cause == RunCause::Refused) return End.Message;
+    if (End.Cause == RunCause::NoReply && End.Address == NO_ADDRESS)
+        return ProgLKorr(Language, "Keine Verbindung um AVR-Prozessor");
+    if (End.Cause == RunCause::Locked) return ProgLKorr(Language, ALL_ZERO_TEXT);
     std::string Why = ProgLKorr(Language, "Adresse im AVR nicht bestätigt");
-    if (End != READ_MOVED) {
+    if (End.Cause != RunCause::Moved) {
         char Adr[16];
-        std::snprintf(Adr, sizeof Adr, "%04X", static_cast<unsigned>(End));
-        Why = ProgLKorr(Language, "Keine Antwort bei Adresse") + " " + Adr + "h";
+        std::snprintf(Adr, sizeof Adr, "%04X", static_cast<unsigned>(End.Address));
+        Why = ProgLKorr(Language, End.Cause == RunCause::Cancelled ? "Abgebrochen bei Adresse"
+                                                                   : "Keine Antwort bei Adresse") +
+              " " + Adr + "h";
     }
     return Why + " " + ProgLKorr(Language, "--> Einlesen abgebrochen !!!");
 }

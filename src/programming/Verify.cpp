@@ -7,8 +7,9 @@
 
 namespace vortan {
 
-bool VerifyAvr(AvrJob& J, Progress& P) {
-    if (!UnknownPartRefusal(J.S).empty()) return false;
+RunEnd VerifyAvr(AvrJob& J, Progress& P) {
+    if (std::string Refusal = UnknownPartRefusal(J.S); !Refusal.empty())
+        return {RunPhase::Start, RunCause::Refused, NO_ADDRESS, std::move(Refusal)};
     J.Prog.SetProgLed(VERLED);
     P.ProcessEvents();
     // A target outside programming mode shows as a difference.
@@ -17,25 +18,31 @@ bool VerifyAvr(AvrJob& J, Progress& P) {
     // Fewer than 100 bytes still move the bar, one step per byte.
     const int32_t Step = std::max(Count / 100, 1);
     P.Range(0, 100);
-    bool Flg = true;
+    RunEnd End;
     for (int32_t I = 0; I <= Count; ++I) {
         if (I % Step == 0) {
+            // A cancelled compare stops where it is: the bar never claims the rest.
+            if (P.CancelRequested()) {
+                End = {RunPhase::Verify, RunCause::Cancelled, I, {}};
+                break;
+            }
             P.Position(I / Step);
             P.ProcessEvents();
         }
-        if (Flg && J.Prog.ReadAvrByte(I) != J.Mem.ByteAt(I)) Flg = false;
+        if (End.Done() && J.Prog.ReadAvrByte(I) != J.Mem.ByteAt(I))
+            End = {RunPhase::Verify, RunCause::Mismatch, I, {}};
     }
-    J.Prog.SetProgLed(Flg ? LEDOFF : ERRLED);
-    return Flg;
+    J.Prog.SetProgLed(End.Done() ? LEDOFF : ERRLED);
+    return End;
 }
 
-bool VerifyInRun(AvrJob& J, ProgView& V) {
+RunEnd VerifyInRun(AvrJob& J, ProgView& V) {
     if (!J.Prog.InitProgMode()) {
         J.Prog.SetProgLed(ERRLED);
         V.Status(ProgLKorr(J.S.Language, "Fehler beim Prüfen !!!"), true);
         V.ProcessEvents();
         J.Com.DelayMs(100);
-        return false;
+        return {RunPhase::Verify, RunCause::NoReply, NO_ADDRESS, {}};
     }
     J.Prog.SetProgLed(VERLED);
     V.Status(ProgLKorr(J.S.Language, "Daten prüfen ...."), false);
@@ -44,17 +51,18 @@ bool VerifyInRun(AvrJob& J, ProgView& V) {
     const int32_t StpAdr = ProgStopAdr(J);
     V.Range(0, StpAdr);
     const int32_t Mask = StpAdr > 500 ? 31 : 3;
-    bool Flg = true;
-    // After a difference or a cancel the loop only moves the bar.
+    RunEnd End;
+    // After a difference the loop only moves the bar; a cancel stops it.
     for (int32_t I = 0; I <= StpAdr; ++I) {
         if ((I & Mask) == 0) {
+            if (V.CancelRequested()) return {RunPhase::Verify, RunCause::Cancelled, I, {}};
             V.Position(I);
             V.ProcessEvents();
-            if (V.CancelRequested()) Flg = false;
         }
-        if (Flg && J.Prog.ReadAvrByte(I) != J.Mem.ByteAt(I)) Flg = false;
+        if (End.Done() && J.Prog.ReadAvrByte(I) != J.Mem.ByteAt(I))
+            End = {RunPhase::Verify, RunCause::Mismatch, I, {}};
     }
-    return Flg;
+    return End;
 }
 
 } // namespace vortan

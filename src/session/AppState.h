@@ -13,6 +13,10 @@
 
 namespace vortan {
 
+// Where the current processor and its fuses come from. Only a named part is programmed by the
+// command line; the window shows the source beside the part.
+enum class PartSource { Settings, Record, Descriptor, Chosen };
+
 struct AppState {
     AppState(ProgramFolder Folder, ComRt& Com, std::filesystem::path MarkerFile = "kq.txt")
         : Folder(std::move(Folder)), MarkerFile(std::move(MarkerFile)), Com(Com) {}
@@ -24,6 +28,7 @@ struct AppState {
     Settings Set;
     ComRt& Com;
     Progrout Prog{Com, Set};
+    PartSource PartFrom = PartSource::Settings;
     // What the last box command did to the target: a look at the box (the main window's
     // activation) holds the target in programming mode only while no run has let it go.
     TargetAfterRun TargetAfterLastRun = TargetAfterRun::Keep;

@@ -19,12 +19,15 @@ std::string PathTooLong(int32_t Language) {
 std::string TakeObjectFile(AppState& A, const std::string& Path) {
     A.Set.AktFileName = Path;
     A.Set.AktFilePath = (std::filesystem::path(Path).parent_path() / "").string();
-    return GetProzFileAss(A.Set, A.Folder);
+    bool Taken = false;
+    std::string Note = GetProzFileAss(A.Set, A.Folder, &Taken);
+    A.PartFrom = Taken ? PartSource::Record : PartSource::Settings;
+    return Note;
 }
 
 std::string LoadObjectFile(AppState& A) {
     std::string Error = LoadFile(A.Mem, A.Set.AktFileName, A.Set.FileFormat, A.Set.Language);
-    if (Error.empty()) TakeDescriptorTarget(A.Set, A.Mem.Desc);
+    if (Error.empty() && TakeDescriptorTarget(A.Set, A.Mem.Desc)) A.PartFrom = PartSource::Descriptor;
     return Error;
 }
 

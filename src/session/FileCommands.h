@@ -12,10 +12,12 @@ namespace vortan {
 inline constexpr std::size_t MAX_PATH_LEN = 255;
 
 // Makes Path the current file and restores what the association file remembers for it: format,
-// processor and fuses. A note for the user when the file's record could not be used.
+// processor and fuses (PartFrom says whether it did). A note for the user when the file's record
+// could not be used.
 std::string TakeObjectFile(AppState& A, const std::string& Path);
 // Loads the current file in the current format. Once it has loaded, a descriptor that names a
-// processor sets processor and fuses over what the settings or the association file said.
+// processor sets processor and fuses over what the settings or the association file said, and
+// PartFrom says so.
 std::string LoadObjectFile(AppState& A);
 // Both, with the path length checked first: the load's message, and the association's note.
 struct OpenedFile {

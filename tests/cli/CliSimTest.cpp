@@ -19,6 +19,7 @@ namespace {
 struct ProgramCase {
     const char* Name;
     std::vector<std::string> Options;
+    const char* Message;
     const char* Fuses;
     const char* Reset;
 };
@@ -34,11 +35,15 @@ TEST_P(ProgramOverPty, TargetHoldsTheImageFusesLockAndResetAsAsked) {
     Args.insert(Args.end(), C.Options.begin(), C.Options.end());
     const Run R = Cli(Args);
     EXPECT_EQ(R.Status, 0) << R.Out << R.Err;
-    EXPECT_EQ(
-        R.Out.rfind("{\"outcome\":\"done\",\"exit\":0,\"message\":\"Programmieren ohne Fehler beendet !!!\","
-                    "\"bytes\":3000,\"seconds\":",
-                    0),
-        0U)
+    EXPECT_EQ(R.Out.rfind(std::string("{\"outcome\":\"done\",\"exit\":0,\"message\":\"") + C.Message +
+                              "\",\"bytes\":3000,\"seconds\":",
+                          0),
+              0U)
+        << R.Out;
+    EXPECT_NE(
+        R.Out.find("\"part\":\"ATMEGA 32\",\"part_code\":23,\"part_from\":\"--proc\",\"fuses\":\"written, "
+                   "not verifiable\""),
+        std::string::npos)
         << R.Out;
     EXPECT_EQ(R.Err, "") << "no bar when stderr is not a terminal";
     const std::string Flash = Dump("target-flash.bin");
@@ -52,9 +57,14 @@ TEST_P(ProgramOverPty, TargetHoldsTheImageFusesLockAndResetAsAsked) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, ProgramOverPty,
     ::testing::Values(
-        ProgramCase{"Defaults", {"--fuses", "E4,D1"}, "low=E4\nhigh=D1\next=FF\nlock=FC\n", "released\n"},
+        ProgramCase{"Defaults",
+                    {"--fuses", "E4,D1"},
+                    "Programmieren ohne Fehler beendet !!! (Fuses und Lock-Bits geschrieben, nicht prüfbar)",
+                    "low=E4\nhigh=D1\next=FF\nlock=FC\n",
+                    "released\n"},
         ProgramCase{"VerifyNoLockKeepReset",
                     {"--fuses", "3f,c9,fd", "--verify", "--no-lock", "--keep-reset"},
+                    "Programmieren ohne Fehler beendet !!! (Fuses geschrieben, nicht prüfbar)",
                     "low=3F\nhigh=C9\next=FF\nlock=FF\n",
                     "held\n"}),
     [](const auto& I) { return std::string(I.param.Name); });
@@ -82,7 +92,7 @@ TEST_F(CliSim, VerifyComparesAndReadGivesBackTheImage) {
 
     Run R = Cli(With({"verify", Path("img.bin")}));
     EXPECT_EQ(R.Status, 0) << R.Err;
-    EXPECT_EQ(R.Out, "Daten stimmen mit Puffer ueberein !!!\n");
+    EXPECT_EQ(R.Out, "Prozessor: ATtiny13 (50), --proc\nDaten stimmen mit Puffer ueberein !!!\n");
 
     R = Cli(With({"read", Path("back.bin")}));
     EXPECT_EQ(R.Status, 0) << R.Err;
@@ -96,7 +106,11 @@ TEST_F(CliSim, VerifyComparesAndReadGivesBackTheImage) {
     WriteBytes("other.bin", Other);
     R = Cli(With({"--lang", "en", "verify", Path("other.bin")}));
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "Compare error !!! (Lock-Bits ?!?!)\n");
+    EXPECT_EQ(
+        R.Err,
+        "Phase: verify, Address: 014Dh, Cause: mismatch\nPart: ATtiny13 (50), --proc\nCompare error !!! "
+        "(Lock-Bits ?!?!)\n")
+        << "byte 333 differs";
     EXPECT_EQ(Dump("target-reset.txt"), "released\n");
 }
 
@@ -133,7 +147,9 @@ TEST_F(CliSim, SilentTargetFailsWithTheSystemsMessage) {
     const Run R = Cli({"program", Path("img.bin"), "--format", "bin", "--proc", "23"});
     EXPECT_EQ(R.Status, 1);
     EXPECT_EQ(R.Out, "");
-    EXPECT_EQ(R.Err, "Keine Verbindung um AVR-Prozessor\n");
+    EXPECT_EQ(R.Err,
+              "Phase: programming-mode, Ursache: no-reply\nProzessor: ATMEGA 32 (23), --proc\nFuses: nicht "
+              "geschrieben\nKeine Verbindung um AVR-Prozessor\n");
 }
 
 TEST_F(CliSim, NoPortOrNoBoxIsExitThree) {
@@ -187,7 +203,7 @@ TEST_F(CliSim, InterruptMidProgramCancelsReleasesTheTargetAndFreesTheLink) {
     }
     const Run R = Finish(Pid);
     close(Master);
-    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Status, 130);
     EXPECT_NE(Bar.find("\nFehler beim Programmieren / Progr. abgebrochen !!!"), std::string::npos) << Bar;
 
     // The slot list talks to the box alone and leaves the target as it is.

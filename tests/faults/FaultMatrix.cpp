@@ -246,7 +246,7 @@ Ran Program(Bench& B, int32_t Part, int32_t Count) {
         AvrJob J = B.Job();
         const ProgChoices C{
             .ReloadFile = false, .Erase = true, .Verify = false, .SetLock = true, .Reset = true};
-        const bool Ok = RunProgAvr(J, C, B.View);
+        const bool Ok = RunProgAvr(J, C, B.View).Done();
         return Ran{Ok, B.Out.Last};
     });
 }
@@ -319,7 +319,7 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) {
                        return WithTarget(B, [&B] {
                            AvrJob J = B.Job();
-                           return Ran{VerifyAvr(J, B.View), B.Out.Last};
+                           return Ran{VerifyAvr(J, B.View).Done(), B.Out.Last};
                        });
                    },
                    [](Bench&) { return std::string(); }});
@@ -331,7 +331,7 @@ std::vector<Conversation> MakeConversations() {
                    [](Bench& B) {
                        return WithTarget(B, [&B] {
                            AvrJob J = B.Job();
-                           return Ran{ReadAvr(J, B.View) == READ_COMPLETE, B.Out.Last};
+                           return Ran{ReadAvr(J, B.View).Done(), B.Out.Last};
                        });
                    },
                    [](Bench& B) {

@@ -65,12 +65,12 @@ class ProgFixture : public TempDirTest {
         return Work(J);
     }
     bool Run(const ProgChoices& C, ProgView& V) {
-        return WithJob([&](AvrJob& J) { return RunProgAvr(J, C, V); });
+        return WithJob([&](AvrJob& J) { return RunProgAvr(J, C, V).Done(); });
     }
     bool Verify(Progress& P) {
-        return WithJob([&](AvrJob& J) { return VerifyAvr(J, P); });
+        return WithJob([&](AvrJob& J) { return VerifyAvr(J, P).Done(); });
     }
-    int32_t Read(Progress& P) {
+    RunEnd Read(Progress& P) {
         return WithJob([&](AvrJob& J) { return ReadAvr(J, P); });
     }
     void SetUp() override {

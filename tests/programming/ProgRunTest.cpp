@@ -200,7 +200,7 @@ TEST_F(ProgFixture, ReadBackFillsTheImageWithTheWholeFlash) {
     for (std::size_t A = 0; A < Target().Flash().size(); ++A)
         Target().Flash()[A] = static_cast<uint8_t>(A ^ 0x5A);
     RecordingView P;
-    EXPECT_EQ(Read(P), -1);
+    EXPECT_TRUE(Read(P).Done());
     EXPECT_EQ(Mem.MemStopAdr, 1023);
     for (int32_t A = 0; A < 1024; ++A)
         ASSERT_EQ(Mem.ByteAt(A), (A ^ 0x5A) & 0xFF);
@@ -213,7 +213,9 @@ TEST_F(ProgFixture, ReadBackStopsAtTheFirstMissingByteAndKeepsWhatCameBefore) {
     Start();
     S.ProzTyp = ATINY13;
     RecordingView P;
-    EXPECT_EQ(Read(P), 300);
+    const RunEnd End = Read(P);
+    EXPECT_EQ(End.Cause, RunCause::NoReply);
+    EXPECT_EQ(End.Address, 300);
     EXPECT_EQ(Mem.MemStopAdr, 299);
     EXPECT_EQ(Mem.ByteAt(300), 0xFF);
 }

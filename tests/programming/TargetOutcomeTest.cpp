@@ -323,11 +323,12 @@ TEST_F(ProgFixture, ReadBackOfNothingButZerosIsRefused) {
     S.ProzTyp = ATINY13;
     std::fill(Target().Flash().begin(), Target().Flash().end(), 0);
     RecordingView P;
-    EXPECT_EQ(Read(P), READ_LOCKED);
+    EXPECT_EQ(Read(P).Cause, RunCause::Locked);
     EXPECT_EQ(Mem.ByteAt(5), 0xFF);
-    EXPECT_EQ(ReadAvrFailure(READ_LOCKED, DEUTSCH),
+    EXPECT_EQ(ReadAvrFailure({RunPhase::Read, RunCause::Locked, NO_ADDRESS, {}}, DEUTSCH),
               "Alle Bytes 00 --> Prozessor gesperrt ? (Lock-Bits ?!?!)");
-    EXPECT_EQ(ReadAvrFailure(READ_LOCKED, ENGLISH), "All bytes 00 --> processor locked ? (Lock-Bits ?!?!)");
+    EXPECT_EQ(ReadAvrFailure({RunPhase::Read, RunCause::Locked, NO_ADDRESS, {}}, ENGLISH),
+              "All bytes 00 --> processor locked ? (Lock-Bits ?!?!)");
 }
 
 // Every byte of a read from the wrong place arrives; none of it may stand as the target's.
@@ -336,11 +337,13 @@ TEST_F(MovedAddressRun, ReadBackFromAnotherPlaceIsRefusedAndLeavesNoImage) {
     for (int32_t A = 0; A < 1024; ++A)
         Target().Flash()[static_cast<std::size_t>(A)] = static_cast<uint8_t>(Mem.ByteAt(A));
     RecordingView P;
-    EXPECT_EQ(Read(P), READ_MOVED);
+    EXPECT_EQ(Read(P).Cause, RunCause::Moved);
     EXPECT_EQ(Mem.ByteAt(0), 0xFF);
     EXPECT_EQ(Mem.ByteAt(100), 0xFF);
-    EXPECT_EQ(ReadAvrFailure(READ_MOVED, ENGLISH), "Address in the AVR not confirmed --> read stopped !!!");
-    EXPECT_EQ(ReadAvrFailure(0x1F0, DEUTSCH), "Keine Antwort bei Adresse 01F0h --> Einlesen abgebrochen !!!");
+    EXPECT_EQ(ReadAvrFailure({RunPhase::Read, RunCause::Moved, NO_ADDRESS, {}}, ENGLISH),
+              "Address in the AVR not confirmed --> read stopped !!!");
+    EXPECT_EQ(ReadAvrFailure({RunPhase::Read, RunCause::NoReply, 0x1F0, {}}, DEUTSCH),
+              "Keine Antwort bei Adresse 01F0h --> Einlesen abgebrochen !!!");
 }
 
 // A target outside programming mode answers every read with a blank byte: no image of it.
@@ -351,9 +354,10 @@ TEST_F(ProgFixture, ReadBackWithoutATargetIsRefused) {
     S.ProzTyp = ATINY13;
     FillImage(300);
     RecordingView P;
-    EXPECT_EQ(Read(P), READ_NO_TARGET);
+    EXPECT_EQ(Read(P).Cause, RunCause::NoReply);
     EXPECT_EQ(Mem.ByteAt(5), 0xFF);
-    EXPECT_EQ(ReadAvrFailure(READ_NO_TARGET, ENGLISH), "Connection to AVR not ready");
+    EXPECT_EQ(ReadAvrFailure({RunPhase::Read, RunCause::NoReply, NO_ADDRESS, {}}, ENGLISH),
+              "Connection to AVR not ready");
 }
 
 TEST_F(ProgFixture, VerifyAndReadBackRefuseAnUnknownCodeWithoutTouchingTargetOrImage) {
@@ -362,7 +366,9 @@ TEST_F(ProgFixture, VerifyAndReadBackRefuseAnUnknownCodeWithoutTouchingTargetOrI
     FillImage(300);
     RecordingView P;
     EXPECT_FALSE(Verify(P));
-    EXPECT_EQ(Read(P), 0);
+    const RunEnd Read0 = Read(P);
+    EXPECT_EQ(Read0.Cause, RunCause::Refused) << "not the same as no answer at address 0";
+    EXPECT_EQ(Read0.Message, UnknownPartRefusal(S));
     EXPECT_TRUE(Link->Box().Received().empty());
     EXPECT_EQ(Mem.MemStopAdr, 299);
     EXPECT_EQ(Mem.ByteAt(5), (5 * 7 + 3) & 0xFF);

@@ -17,13 +17,13 @@ TFReadAvr::TFReadAvr(AppState& State, QWidget* Parent) : CompareForm(State, "FRe
 void TFReadAvr::Start(AvrJob& J, Progress& P) {
     InfoPlain(LInfo);
     LInfo->setText(QStringLiteral("Einlesen läuft ...."));
-    const int32_t End = ReadAvr(J, P);
-    if (End == READ_COMPLETE) {
+    const RunEnd End = ReadAvr(J, P);
+    if (End.Done()) {
         LInfo->setText(QStringLiteral("Alle Daten in Puffer eingelesen !!!"));
         return;
     }
     InfoRedBack(LInfo);
-    LInfo->setText(QString::fromStdString(ReadAvrFailure(End, State.Set.Language)));
+    LInfo->setText(QString::fromStdString(End.Message));
 }
 
 } // namespace vortan

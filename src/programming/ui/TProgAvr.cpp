@@ -174,7 +174,7 @@ void TProgAvr::BtnResClick() {
     if (Running() || Link == nullptr) return;
     AvrJob J(*Link, State.Mem, State.Set, State.Folder);
     const BusyCursor Busy;
-    if (!ResetPulse(J)) return;
+    if (!ResetTarget(J, TargetAfterRun::Release)) return;
     Link->Target = TargetAfterRun::Release;
     LInfo->setText(QStringLiteral("AVR --> Reset Puls !!!"));
 }
@@ -183,7 +183,7 @@ void TProgAvr::BtnResetOnClick() {
     if (Running() || Link == nullptr) return;
     AvrJob J(*Link, State.Mem, State.Set, State.Folder);
     const BusyCursor Busy;
-    if (!StopTarget(J)) return;
+    if (!ResetTarget(J, TargetAfterRun::Keep)) return;
     Link->Target = TargetAfterRun::Keep;
     LInfo->setText(QStringLiteral("AVR --> gestoppt !!!"));
 }

@@ -28,7 +28,7 @@ void TVerifyAvr::Start(AvrJob& J, Progress& P) {
     const bool En = State.Set.Language == ENGLISH;
     InfoPlain(LInfo);
     LInfo->setText(QStringLiteral("Test  ...."));
-    if (VerifyAvr(J, P)) {
+    if (VerifyAvr(J, P).Done()) {
         LInfo->setText(En ? QStringLiteral("Data and buffer are equal !!!")
                           : QStringLiteral("Daten stimmen mit Puffer ueberein !!!"));
         return;

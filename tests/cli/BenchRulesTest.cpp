@@ -1,0 +1,160 @@
+// The production bench's rules, one row each: vortan-cli against vortan-sim over a pty, judged
+// by the exit status, the JSON fields and what the simulator's dump says the target holds.
+#include "CliSimFixture.h"
+#include "formats/RWFiles.h"
+
+#include <functional>
+
+namespace vortan::test {
+namespace {
+
+struct Rule {
+    const char* Name;
+    std::vector<std::string> SimArgs;
+    // The image: its byte count and the file name it is written to (the extension picks the
+    // writer's format).
+    int Bytes;
+    const char* File;
+    std::vector<std::string> Args; // FILE stands for the image's path
+    int Exit;
+    std::vector<std::string> JsonHas;
+    // What the target holds afterwards: "blank" (flash untouched), "image", or "" (not checked).
+    const char* Flash;
+    const char* Fuses; // target-fuses.txt, or nullptr
+};
+
+class BenchRule : public CliSim, public ::testing::WithParamInterface<Rule> {};
+
+TEST_P(BenchRule, ExitFieldsAndTargetAsTheRuleSays) {
+    const Rule& C = GetParam();
+    StartSim(C.SimArgs);
+    const std::string Image = WriteImage("img.bin", C.Bytes);
+    if (std::string(C.File) != "img.bin") {
+        MemImage Mem;
+        Mem.InitMemRout();
+        ASSERT_EQ(LoadFile(Mem, Path("img.bin"), 0, ENGLISH), "");
+        ASSERT_EQ(SaveFile(Mem, Path(C.File), 2, ENGLISH), "");
+    }
+    std::vector<std::string> Args = {"--json"};
+    for (const std::string& A : C.Args)
+        Args.push_back(A == "FILE" ? Path(C.File) : A);
+    const Run R = Cli(Args);
+    EXPECT_EQ(R.Status, C.Exit) << R.Out << R.Err;
+    EXPECT_EQ(R.Out.rfind("{\"outcome\":", 0), 0U) << R.Out;
+    EXPECT_EQ(R.Out.find('\n'), R.Out.size() - 1) << "one JSON object: " << R.Out;
+    for (const std::string& Has : C.JsonHas)
+        EXPECT_NE(R.Out.find(Has), std::string::npos) << Has << " in " << R.Out;
+    const std::string Flash = Dump("target-flash.bin");
+    if (std::string(C.Flash) == "blank") {
+        EXPECT_EQ(Flash.find_first_not_of('\xFF'), std::string::npos);
+    } else if (std::string(C.Flash) == "image") {
+        EXPECT_EQ(Flash.substr(0, Image.size()), Image);
+    }
+    if (C.Fuses) {
+        EXPECT_EQ(ReadBytes("dump/target-fuses.txt"), C.Fuses);
+    }
+}
+
+const std::vector<std::string> BIN = {"--format", "bin"};
+
+std::vector<std::string> With(std::vector<std::string> A, const std::vector<std::string>& More) {
+    A.insert(A.end(), More.begin(), More.end());
+    return A;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BenchRule,
+    ::testing::Values(Rule{"NoPartNamedIsUsage",
+                           {"--target", "23"},
+                           500,
+                           "img.bin",
+                           With({"program", "FILE"}, BIN),
+                           2,
+                           {"\"outcome\":\"usage\"", "--proc NAME"},
+                           "blank",
+                           nullptr},
+                      Rule{"FusesNotGivenAreNotWritten",
+                           {"--target", "23"},
+                           500,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "atmega32"}, BIN),
+                           0,
+                           {"\"fuses\":\"not written\"", "\"part\":\"ATMEGA 32\"", "\"verified\":true"},
+                           "image",
+                           "low=FF\nhigh=FF\next=FF\nlock=FC\n"},
+                      Rule{"NoFusesSkipsGivenOnes",
+                           {"--target", "23"},
+                           500,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "23", "--fuses", "E4,D1", "--no-fuses"}, BIN),
+                           2,
+                           {"\"outcome\":\"usage\""},
+                           "blank",
+                           nullptr},
+                      Rule{"ImageLargerThanTheFlashIsRefused",
+                           {"--target", "50"},
+                           1500,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "attiny13"}, BIN),
+                           1,
+                           {"\"outcome\":\"failed\"", "1500 > 1024"},
+                           "blank",
+                           "low=FF\nhigh=FF\next=FF\nlock=FF\n"},
+                      Rule{"UnknownComNameIsUsage",
+                           {"--target", "23"},
+                           500,
+                           "img.bin",
+                           With({"--port", "COM9", "program", "FILE", "--proc", "23"}, BIN),
+                           2,
+                           {"COM9"},
+                           "blank",
+                           nullptr},
+                      Rule{"FailureSaysPhaseAddressCause",
+                           {"--target", "23", "--silent-target", "200"},
+                           3000,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "23"}, BIN),
+                           1,
+                           {"\"phase\":\"write\"", "\"cause\":\"no-reply\"", "\"address\":"},
+                           "",
+                           nullptr},
+                      Rule{"VanishedBoxIsExitThree",
+                           {"--target", "23", "--vanish-after", "3000"},
+                           6000,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "23"}, BIN),
+                           3,
+                           {"\"cause\":\"box-gone\""},
+                           "",
+                           nullptr},
+                      Rule{"ExtensionGivesTheFormat",
+                           {"--target", "23"},
+                           700,
+                           "img.hex",
+                           {"program", "FILE", "--proc", "m32", "--no-fuses"},
+                           0,
+                           {"\"outcome\":\"done\"", "\"bytes\":700"},
+                           "image",
+                           nullptr},
+                      Rule{"GccPartName",
+                           {"--target", "34"},
+                           700,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "atmega328p"}, BIN),
+                           0,
+                           {"\"part_code\":34"},
+                           "image",
+                           nullptr},
+                      Rule{"UnknownPartNameIsUsage",
+                           {"--target", "23"},
+                           700,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "m99"}, BIN),
+                           2,
+                           {"vortan-cli parts"},
+                           "blank",
+                           nullptr}),
+    [](const auto& I) { return std::string(I.param.Name); });
+
+} // namespace
+} // namespace vortan::test
