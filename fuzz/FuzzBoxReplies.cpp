@@ -8,9 +8,6 @@
 #include "config/CoTypVar.h"
 #include "dmx/UProgOverDmx.h"
 #include "port/Clock.h"
-#include "port/ComRt.h"
-#include "port/D2XXUnit.h"
-#include "port/FakeFtdiDriver.h"
 #include "port/SerialDevice.h"
 #include "programming/Prog.h"
 #include "programming/UReadAvr.h"
@@ -18,6 +15,7 @@
 #include "protocol/LinkSession.h"
 #include "storage/FlSave.h"
 #include "storage/SlotList.h"
+#include "support/PortRig.h"
 #include "update/UVortan2Update.h"
 #include "viewer/ShRom.h"
 
@@ -47,11 +45,6 @@ class ReplyStream final : public SerialDevice {
     const uint8_t* Data;
     std::size_t Size;
     std::size_t Pos = 0;
-};
-
-class AnyPort final : public PortResolver {
-  public:
-    std::string DevicePath(const std::string&) override { return "box"; }
 };
 
 // Windows that show nothing and are never cancelled.
@@ -91,13 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, std::size_t Size) {
     if (Size == 0) return 0;
     FakeClock Clk;
     ReplyStream Box(Clk, Data + 1, Size - 1);
-    FakeFtdiDriver NoUsb{Clk};
-    D2XXUnit Usb{NoUsb};
-    AnyPort Ports;
-    ComRt Com{Box, Usb, Clk, Ports, nullptr};
-    Com.CreateCom();
-    Settings S;
-    Progrout P{Com, S};
+    test::PortRig Rig(Clk, Box);
+    Settings& S = Rig.S;
+    Progrout& P = Rig.P;
     LinkSession L{P};
     MemImage& Mem = Image();
     const ProgramFolder Folder{"."};

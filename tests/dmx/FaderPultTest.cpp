@@ -2,8 +2,7 @@
 #include "TempDir.h"
 #include "WriteLimit.h"
 #include "dmx/UFaderPult.h"
-#include "port/FakeFtdiDriver.h"
-#include "sim/SimLink.h"
+#include "support/SimRig.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -15,7 +14,6 @@ class FaderPultTest : public TempDirTest {
   protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        Com.CreateCom();
         Session.emplace(Prog);
         Link.Box().ClearReceived();
     }
@@ -38,14 +36,11 @@ class FaderPultTest : public TempDirTest {
         return A;
     }
 
-    FakeClock Clk;
-    sim::SimLink Link{Clk};
-    FakeFtdiDriver Ftdi{Clk};
-    D2XXUnit Usb{Ftdi};
-    ComPortMap Ports{ProgramFolder{"no-such-folder"}, [] { return std::vector<std::string>{"box"}; }};
-    ComRt Com{Link, Usb, Clk, Ports, [](const std::string&, int32_t) {}};
-    Settings S;
-    Progrout Prog{Com, S};
+    test::SimRig Rig;
+    FakeClock& Clk = Rig.Clk;
+    sim::SimLink& Link = Rig.Link;
+    Settings& S = Rig.S;
+    Progrout& Prog = Rig.P;
     // Holds the link as the console's command does.
     std::optional<LinkSession> Session;
     UFaderPult Desk{S};

@@ -5,8 +5,6 @@
 #include "dmx/FixtureImage.h"
 #include "dmx/UProgOverDmx.h"
 #include "formats/RWFiles.h"
-#include "port/ComRt.h"
-#include "port/FakeFtdiDriver.h"
 #include "programming/AvrJob.h"
 #include "programming/Prog.h"
 #include "programming/UReadAvr.h"
@@ -16,6 +14,7 @@
 #include "sim/SimLink.h"
 #include "storage/FlSave.h"
 #include "storage/SlotList.h"
+#include "support/PortRig.h"
 #include "update/BoxUpdate.h"
 #include "update/UVortan2Update.h"
 #include "viewer/ShRom.h"
@@ -72,11 +71,6 @@ class BoundedClock final : public Clock {
     int64_t Now = 0;
     int64_t Bound;
     int64_t Reads = 0;
-};
-
-class OnePort final : public PortResolver {
-  public:
-    std::string DevicePath(const std::string&) override { return "sim"; }
 };
 
 // What the windows would show: the last status line and the last error.
@@ -150,10 +144,16 @@ MemImage& SharedImage() {
 
 } // namespace
 
+// The bounded clock and the simulated box, built before the rig that talks to them.
+struct BoundedBox {
+    BoundedBox(const sim::SimOptions& O, int64_t BoundMs) : Clk(BoundMs), Link(Clk, O) {}
+    BoundedClock Clk;
+    sim::SimLink Link;
+};
+
 // The simulated box on its link, the command set, and the program's state for one run.
-struct Bench {
-    Bench(const sim::SimOptions& O, int64_t BoundMs) : Clk(BoundMs), Link(Clk, O) {
-        Com.CreateCom();
+struct Bench : BoundedBox, test::PortRig {
+    Bench(const sim::SimOptions& O, int64_t BoundMs) : BoundedBox(O, BoundMs), PortRig(Clk, Link) {
         Mem.Desc = {};
         Mem.InitMemRout();
     }
@@ -162,14 +162,6 @@ struct Bench {
     // The session of the command that runs, inside the frame.
     AvrJob Job() { return AvrJob(*Held, Mem, S, Dir); }
 
-    BoundedClock Clk;
-    sim::SimLink Link;
-    FakeFtdiDriver Ftdi{Clk};
-    D2XXUnit Usb{Ftdi};
-    OnePort Ports;
-    ComRt Com{Link, Usb, Clk, Ports, [](const std::string&, int32_t) {}};
-    Settings S;
-    Progrout P{Com, S};
     LinkSession* Held = nullptr;
     MemImage& Mem = SharedImage();
     ProgramFolder Dir{Folder()};

@@ -2,10 +2,8 @@
 // session while it lasts gets nothing. The frame of every box command runs on it.
 #include "protocol/LinkSession.h"
 
-#include "port/ComRt.h"
-#include "port/FakeFtdiDriver.h"
 #include "session/BoxRun.h"
-#include "sim/SimLink.h"
+#include "support/SimRig.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -13,18 +11,7 @@
 namespace vortan {
 namespace {
 
-struct Box {
-    explicit Box(sim::SimOptions O = {}) : Link(Clk, O) { Com.CreateCom(); }
-
-    FakeClock Clk;
-    sim::SimLink Link;
-    FakeFtdiDriver Ftdi{Clk};
-    D2XXUnit Usb{Ftdi};
-    ComPortMap Ports{ProgramFolder{"no-such-folder"}, [] { return std::vector<std::string>{"box"}; }};
-    ComRt Com{Link, Usb, Clk, Ports, [](const std::string&, int32_t) {}};
-    Settings S;
-    Progrout P{Com, S};
-};
+using Box = test::SimRig;
 
 TEST(LinkSession, ASecondSessionWhileOneHoldsTheLinkIsRefusedAndSendsNothing) {
     Box B;

@@ -1,9 +1,6 @@
 // The command set against the box simulator, over the COM path and over the fake FTDI chip.
 #include "config/Catalogue.h"
-#include "port/ComRt.h"
-#include "port/FakeFtdiDriver.h"
-#include "protocol/Progrout.h"
-#include "sim/SimLink.h"
+#include "support/SimRig.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -11,31 +8,15 @@
 namespace vortan {
 namespace {
 
-class OnePort final : public PortResolver {
-  public:
-    std::string DevicePath(const std::string&) override { return "sim"; }
-};
-
 // The box on the COM path, or behind an FTDI chip described "VORTAN".
-struct SimBox {
-    explicit SimBox(bool OverUsb = false, sim::SimOptions O = {}) : Link(Clk, O) {
+struct SimBox : test::SimRig {
+    explicit SimBox(bool OverUsb = false, const sim::SimOptions& O = {}) : SimRig(O) {
         if (OverUsb) {
             Link.Open("usb", 115200);
             Ftdi.Devices.push_back({"VORTAN", &Link});
         }
-        Com.CreateCom();
         Com.OpenCom(1, 115200);
     }
-
-    FakeClock Clk;
-    sim::SimLink Link;
-    FakeFtdiDriver Ftdi{Clk};
-    D2XXUnit Usb{Ftdi};
-    OnePort Ports;
-    std::vector<std::string> Log;
-    ComRt Com{Link, Usb, Clk, Ports, [this](const std::string& T, int32_t) { Log.push_back(T); }};
-    Settings S;
-    Progrout P{Com, S};
 };
 
 class BothLinks : public ::testing::TestWithParam<bool> {};
@@ -131,7 +112,9 @@ TEST(SimEndToEnd, SlotBlocksSurviveWrongEchoesThroughResynchronisation) {
         for (int I = 0; I < 32; ++I)
             ASSERT_EQ(Sector[K * 32 + I], Block(K)[I]) << K << " " << I;
     EXPECT_EQ(Sector[4 * 32], 0xFF);
-    EXPECT_EQ(std::count(B.Log.begin(), B.Log.end(), "Prüfsumme Ist  : "), 3);
+    EXPECT_EQ(std::count_if(B.Log.begin(), B.Log.end(),
+                            [](const test::LoggedLine& L) { return L.Txt == "Prüfsumme Ist  : "; }),
+              3);
 
     // Read back in groups of 8 with their checksums.
     B.P.ResetFlashProg();

@@ -84,13 +84,9 @@ Seen FixtureUpdate(const sim::SimOptions& Box, bool NoLevelReply, std::vector<ui
     O.FixtureCpu = ATMEGA32;
     sim::SimLink Link(Clk, O);
     NoLevel Silent(Link);
-    FakeFtdiDriver Ftdi(Clk);
-    D2XXUnit Usb(Ftdi);
-    test::OnePort Ports;
-    ComRt Com(NoLevelReply ? static_cast<SerialDevice&>(Silent) : Link, Usb, Clk, Ports, nullptr);
-    Com.CreateCom();
-    Settings S;
-    Progrout P(Com, S);
+    test::PortRig Rig(Clk, NoLevelReply ? static_cast<SerialDevice&>(Silent) : Link);
+    Settings& S = Rig.S;
+    Progrout& P = Rig.P;
     LinkSession Session(P);
     const auto File = ScratchFile("fixture");
     test::WriteImage(File.string(), test::FixtureImage(600, 7, 2, ATMEGA32));

@@ -3,11 +3,8 @@
 // progress recorder standing in for the window.
 
 #include "base/Progress.h"
-#include "config/CoTypVar.h"
-#include "port/ComRt.h"
-#include "port/FakeFtdiDriver.h"
 #include "protocol/LinkSession.h"
-#include "sim/SimLink.h"
+#include "support/SimRig.h"
 
 #include <functional>
 #include <optional>
@@ -16,30 +13,10 @@
 
 namespace vortan::test {
 
-class OnePort final : public PortResolver {
-  public:
-    std::string DevicePath(const std::string&) override { return "sim"; }
-};
-
-struct SimBox {
-    explicit SimBox(sim::SimOptions O = {}) : Link(Clk, O) {
-        Com.CreateCom();
-        Session.emplace(P);
-    }
-
-    FakeClock Clk;
-    sim::SimLink Link;
-    FakeFtdiDriver Ftdi{Clk};
-    D2XXUnit Usb{Ftdi};
-    OnePort Ports;
-    std::vector<std::pair<std::string, int32_t>> Log;
-    ComRt Com{Link, Usb, Clk, Ports, [this](const std::string& T, int32_t D) { Log.emplace_back(T, D); }};
-    Settings S;
-    Progrout P{Com, S};
-    // Holds the link for the whole test, as a command's session does.
+// The simulated box on a fake clock, its link held by a session for the whole test.
+struct SimBox : SimRig {
+    explicit SimBox(const sim::SimOptions& O = {}) : SimRig(O) { Session.emplace(P); }
     std::optional<LinkSession> Session;
-
-    sim::BoxSim& Box() { return Link.Box(); }
 };
 
 struct ProgressRecorder final : Progress {

@@ -102,8 +102,8 @@ TEST_P(StoredStream, SectorHoldsHeaderTitleAndImageAndPassesTheCheck) {
     EXPECT_EQ(Expected.size() % 32, 0u);
     Expected.resize(Sector.size(), 0xFF);
     EXPECT_TRUE(Sector == Expected);
-    EXPECT_EQ(T.B.Log.front(), std::make_pair(std::string("SendVortan :  "), FlNr));
-    EXPECT_EQ(T.B.Log.back(), std::make_pair(std::string("SendVortan Ende"), 0));
+    EXPECT_EQ(T.B.Log.front(), (test::LoggedLine{"SendVortan :  ", FlNr}));
+    EXPECT_EQ(T.B.Log.back(), (test::LoggedLine{"SendVortan Ende", 0}));
     // Select, erase and check name the slot's sector.
     const auto& R = T.B.Box().Received();
     const std::vector<uint8_t> Check = {0xE8, static_cast<uint8_t>(FlNr - 1)};
@@ -143,7 +143,7 @@ TEST(SlotTransfer, ChecksumFaultsRecoveredWithinFiveAttemptsFailAfterFive) {
         ExpectPlainHead(*T.Mem, T.B.S);
         EXPECT_EQ(T.Send(2), Wrong < 5);
         const auto Sums = std::count_if(T.B.Log.begin(), T.B.Log.end(),
-                                        [](const auto& L) { return L.first == "Prüfsumme Ist  : "; });
+                                        [](const auto& L) { return L.Txt == "Prüfsumme Ist  : "; });
         EXPECT_EQ(Sums, Wrong);
         // A block given up stops the transfer before the page completion and the check.
         EXPECT_EQ(SentAny(T.B, 0xDC), Wrong < 5);

@@ -1,10 +1,8 @@
 // The box firmware update against a scripted bootloader (exact bytes, every failure) and
 // against the simulated box (the firmware really replaced).
 #include "base/WordCode.h"
-#include "port/FakeFtdiDriver.h"
-#include "protocol/Progrout.h"
-#include "sim/SimLink.h"
 #include "support/BoxLink.h"
+#include "support/SimRig.h"
 #include "update/UVortan2Update.h"
 
 #include <algorithm>
@@ -235,21 +233,11 @@ TEST(Vortan2Update, ResultTextsInBothLanguages) {
               "Update incomplete: the VORTAN stays in its boot loader – run the update again");
 }
 
-class OnePort final : public PortResolver {
-  public:
-    std::string DevicePath(const std::string&) override { return "sim"; }
-};
-
 TEST(Vortan2Update, SimulatedBoxRunsTheNewFirmwareWithItsVersion) {
-    FakeClock Clk;
-    sim::SimLink Link(Clk);
-    FakeFtdiDriver Ftdi(Clk);
-    D2XXUnit Usb(Ftdi);
-    OnePort Ports;
-    ComRt Com(Link, Usb, Clk, Ports, nullptr);
-    Settings S;
-    Progrout P(Com, S);
-    Com.CreateCom();
+    test::SimRig Box;
+    sim::SimLink& Link = Box.Link;
+    Settings& S = Box.S;
+    Progrout& P = Box.P;
     LinkSession Session(P);
 
     // Firmware of 1000 bytes with a type-7 descriptor naming version 31.
