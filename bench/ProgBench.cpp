@@ -22,6 +22,7 @@
 #include "port/FakeFtdiDriver.h"
 #include "port/backends/TermiosSerialDevice.h"
 #include "programming/Prog.h"
+#include "programming/ProgRun.h"
 #include "sim/SimLink.h"
 
 #include <algorithm>

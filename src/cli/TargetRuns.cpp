@@ -8,6 +8,7 @@
 #include "formats/FormatOfFile.h"
 #include "formats/RWFiles.h"
 #include "programming/Prog.h"
+#include "programming/ProgRun.h"
 #include "programming/TargetCommands.h"
 #include "programming/UReadAvr.h"
 #include "programming/Verify.h"

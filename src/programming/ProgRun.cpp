@@ -1,4 +1,6 @@
 // The programming run of the start button.
+#include "programming/ProgRun.h"
+
 #include "config/Catalogue.h"
 #include "config/PersistFiles.h"
 #include "config/SettingsFile.h"

@@ -7,6 +7,7 @@
 #include "formats/RWFiles.h"
 #include "programming/AvrJob.h"
 #include "programming/Prog.h"
+#include "programming/ProgRun.h"
 #include "programming/UReadAvr.h"
 #include "programming/Verify.h"
 #include "protocol/LinkSession.h"

@@ -1,5 +1,7 @@
 // The programming run, its write algorithms, the verify and the read-back against the
 // in-process simulated box.
+#include "programming/ProgRun.h"
+
 #include "ProgFixture.h"
 #include "programming/Prog.h"
 #include "programming/ProgTexts.h"

@@ -4,6 +4,7 @@
 #include "ProgFixture.h"
 #include "WrappedDevice.h"
 #include "programming/Prog.h"
+#include "programming/ProgRun.h"
 #include "programming/TargetCommands.h"
 #include "programming/UReadAvr.h"
 #include "programming/Verify.h"

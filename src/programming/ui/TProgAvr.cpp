@@ -2,6 +2,7 @@
 
 #include "config/Catalogue.h"
 #include "programming/Prog.h"
+#include "programming/ProgRun.h"
 #include "programming/ProgTexts.h"
 #include "ui/Captions.h"
 
