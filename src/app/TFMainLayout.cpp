@@ -1,5 +1,6 @@
 // Construction of the main window's menu tree and information panel with their design texts.
 #include "app/TFMain.h"
+#include "ui/WindowKit.h"
 
 #include <QAction>
 #include <QFrame>
@@ -47,12 +48,6 @@ constexpr std::array<FileTypDesign, FILE_FORMAT_COUNT> FILE_TYPES{{
     {"MI_MotorolaS2file", "Motorola S2 file"},
     {"MI_MotorolaS3file", "Motorola S3 file"},
 }};
-
-QLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text) {
-    auto* L = new QLabel(QString::fromUtf8(Text), Parent);
-    L->setObjectName(Name);
-    return L;
-}
 
 void Colour(QLabel* L, Qt::GlobalColor Text, Qt::GlobalColor Back) {
     QPalette P = L->palette();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <algorithm>
 
 namespace vortan {
@@ -59,6 +60,25 @@ BusyCursor::BusyCursor() {
 }
 BusyCursor::~BusyCursor() {
     QApplication::restoreOverrideCursor();
+}
+
+QLabel* NewLabel(QWidget* Parent, const QString& Name, const char* Text) {
+    auto* L = new QLabel(QString::fromUtf8(Text), Parent);
+    L->setObjectName(Name);
+    return L;
+}
+
+QProgressBar* NewBar(QWidget* Parent, const char* Name) {
+    auto* B = Named<QProgressBar>(Parent, Name);
+    B->setRange(0, 100);
+    B->setValue(0);
+    return B;
+}
+
+QPushButton* NewButton(QWidget* Parent, const char* Name) {
+    auto* B = Named<QPushButton>(Parent, Name);
+    B->setAutoDefault(false);
+    return B;
 }
 
 void InfoPlain(QLabel* L) {

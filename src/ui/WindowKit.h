@@ -12,6 +12,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace vortan {
 
@@ -34,6 +35,13 @@ template <typename W> W* Named(QWidget* Parent, const char* Name) {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
 }
+
+// A label named Name showing Text (UTF-8).
+QLabel* NewLabel(QWidget* Parent, const QString& Name, const char* Text);
+// A progress bar named Name, at 0 of 0..100.
+QProgressBar* NewBar(QWidget* Parent, const char* Name);
+// A push button named Name that Return does not press: only a click starts what it starts.
+QPushButton* NewButton(QWidget* Parent, const char* Name);
 
 // Status line colours: button-face background with black text, red text, or a red background.
 void InfoPlain(QLabel* L);

@@ -24,19 +24,6 @@ constexpr CaptionText CAPTIONS[] = {
     {"BtnBeenden", "Beenden", "Exit"},
 };
 
-QLabel* NewLabel(QWidget* Parent, const char* Name, const char* Text) {
-    auto* L = Named<QLabel>(Parent, Name);
-    L->setText(QString::fromUtf8(Text));
-    return L;
-}
-
-QProgressBar* NewBar(QWidget* Parent, const char* Name) {
-    auto* B = Named<QProgressBar>(Parent, Name);
-    B->setRange(0, 100);
-    B->setValue(0);
-    return B;
-}
-
 } // namespace
 
 TFProgOverDMX::TFProgOverDMX(AppState& State, Dialogs& Dlg, QWidget* Parent)

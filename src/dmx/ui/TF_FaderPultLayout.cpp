@@ -1,5 +1,6 @@
 // Construction of the fader console's controls with their fixed texts and ranges.
 #include "dmx/ui/TF_FaderPult.h"
+#include "ui/WindowKit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,12 +15,6 @@ namespace {
 
 // Every channel choice stops at 488, where fader 1 reaches channel 511 with fader 24.
 constexpr int CHANNEL_SPIN_MAX = 488;
-
-QLabel* NewLabel(QWidget* Parent, const QString& Name, const char* Text) {
-    auto* L = new QLabel(QString::fromUtf8(Text), Parent);
-    L->setObjectName(Name);
-    return L;
-}
 
 QPushButton* NewButton(QWidget* Parent, const QString& Name, const char* Text, bool Toggle = false) {
     auto* B = new QPushButton(QString::fromUtf8(Text), Parent);

@@ -42,12 +42,6 @@ QCheckBox* Check(QWidget* Parent, const char* Name, bool Ticked) {
     return C;
 }
 
-QPushButton* Button(QWidget* Parent, const char* Name) {
-    auto* B = Named<QPushButton>(Parent, Name);
-    B->setAutoDefault(false);
-    return B;
-}
-
 } // namespace
 
 TProgAvr::TProgAvr(AppState& State, Dialogs& Dlg, QWidget* Parent)
@@ -105,12 +99,12 @@ void TProgAvr::BuildForm() {
     InfoRow->addWidget(LInfo, 1);
     Box->addLayout(InfoRow);
 
-    BtnProgCancel = Button(this, "BtnProgCancel");
+    BtnProgCancel = NewButton(this, "BtnProgCancel");
     BtnProgCancel->hide();
-    BtnProgAvr = Button(this, "BtnProgAvr");
-    BtnRes = Button(this, "BtnRes");
-    BtnResetOn = Button(this, "BtnResetOn");
-    BtnBeenden = Button(this, "BtnBeenden");
+    BtnProgAvr = NewButton(this, "BtnProgAvr");
+    BtnRes = NewButton(this, "BtnRes");
+    BtnResetOn = NewButton(this, "BtnResetOn");
+    BtnBeenden = NewButton(this, "BtnBeenden");
     auto* Buttons = new QHBoxLayout;
     for (QPushButton* B : {BtnProgCancel, BtnProgAvr, BtnRes, BtnResetOn, BtnBeenden})
         Buttons->addWidget(B);
