@@ -61,14 +61,16 @@ class Progrout {
     void SetProgLed(uint16_t LED);
 
     // Storage flash and box RAM.
-    void SendFlashSect(int32_t Sct);
+    // Sector: a slot counted from 0 (slot FlNr is sector FlNr - 1).
+    void SendFlashSect(int32_t Sector);
     // True when the box confirms the erase with 6.
     bool ClrFlashSektor();
     bool ResetFlashProg();
     bool WriteVortanByteInFlash(TDatAry DA);
     bool MoveDatInFlashPageAndProg();
     bool ProgFlashPageRest();
-    bool TestFlash(int32_t FlNr);
+    // The box's check of the slot in sector Sector (counted from 0).
+    bool TestFlash(int32_t Sector);
     bool ReadByteFromFlash(TDatAry& DA);
     int32_t ReadVortanRam();
     void SetRamAdr(int32_t Adr);

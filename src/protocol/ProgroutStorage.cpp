@@ -11,8 +11,8 @@ bool Progrout::Status(int32_t Cmd) {
     return Com.InCom() == BOX_ACK;
 }
 
-void Progrout::SendFlashSect(int32_t Sct) {
-    SendBytes({0xE4, Sct & 0x7F});
+void Progrout::SendFlashSect(int32_t Sector) {
+    SendBytes({0xE4, Sector & 0x7F});
 }
 
 bool Progrout::ClrFlashSektor() {
@@ -54,9 +54,9 @@ bool Progrout::WriteVortanByteInFlash(TDatAry DA) {
     return Result;
 }
 
-bool Progrout::TestFlash(int32_t FlNr) {
+bool Progrout::TestFlash(int32_t Sector) {
     Com.DelayMs(1000);
-    SendBytes({0xE8, FlNr});
+    SendBytes({0xE8, Sector});
     Com.DelayMs(1000);
     return Com.InComDly(FLASH_LONG_WAIT) == BOX_ACK;
 }
