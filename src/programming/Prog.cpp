@@ -74,6 +74,13 @@ bool StillThere(AvrJob& J, int32_t From, int32_t To) {
     return J.Prog.AvrRunConfirmed(From, Run);
 }
 
+// The first byte from From up to To that is not blank in the image, or -1.
+int32_t FirstNonBlank(const AvrJob& J, int32_t From, int32_t To) {
+    for (int32_t A = From; A < To; ++A)
+        if (J.Mem.ByteAt(A) != 0xFF) return A;
+    return -1;
+}
+
 bool AllBlank(const AvrJob& J, int32_t From, int32_t To) {
     for (int32_t A = From; A < To; ++A)
         if (J.Mem.ByteAt(A) != 0xFF) return false;
@@ -91,11 +98,14 @@ Attempt WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
     int32_t Adr = 0;
     int32_t PageStart = 0;
     bool PageDone = true;
+    // One byte of every page that changes the flash, read again at the end of the attempt.
+    std::vector<int32_t> Probes;
     // Only a page write that the box confirms has happened; the first one that changes the
     // flash must also be found where it belongs.
     const auto WritePage = [&]() -> std::optional<Attempt> {
         if (!J.Prog.ProgAvrPage()) return Failed(RunPhase::Write, RunCause::NoReply, PageStart);
         PageDone = true;
+        if (const int32_t Probe = FirstNonBlank(J, PageStart, Adr); Probe >= 0) Probes.push_back(Probe);
         if (!Checked && !AllBlank(J, PageStart, Adr)) {
             Checked = true;
             CheckedFrom = PageStart;
@@ -119,6 +129,10 @@ Attempt WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
     if (!PageDone)
         if (auto Bad = WritePage()) return *Bad;
     if (Checked && !StillThere(J, CheckedFrom, CheckedTo)) return Misplaced(CheckedFrom);
+    // A page write command changed on its way into another command that the box also confirms
+    // leaves its page blank: one byte of each page, read from a freshly sent address, shows it.
+    for (const int32_t A : Probes)
+        if (!Landed(J, A, A + 1)) return Misplaced(A);
     return {};
 }
 

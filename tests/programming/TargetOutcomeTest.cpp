@@ -273,33 +273,40 @@ INSTANTIATE_TEST_SUITE_P(Parts, MovedAddressRun,
                                            MovedCase{"BytePartNotErased", AT90S8515, false}),
                          [](const auto& I) { return std::string(I.param.Name); });
 
-// The third page write arrives as a chip erase ($D8 as $D2), which the box confirms as well.
-class PageWriteTurnsErase final : public WrappedDevice {
+// The third page write ($D8) arrives as another command that the box confirms as well.
+class PageWriteTurns final : public WrappedDevice {
   public:
-    using WrappedDevice::WrappedDevice;
+    PageWriteTurns(SerialDevice& Inner, uint8_t Into) : WrappedDevice(Inner), Into(Into) {}
     bool Write(const uint8_t* Data, std::size_t Count) override {
         if (Count != 1 || Data[0] != 0xD8 || ++PageWrites != 3) return Inner.Write(Data, Count);
-        const uint8_t Erase = 0xD2;
-        return Inner.Write(&Erase, 1);
+        return Inner.Write(&Into, 1);
     }
 
   private:
+    uint8_t Into;
     int PageWrites = 0;
 };
 
-class ChipEraseRun : public ProgFixture, public ::testing::WithParamInterface<MovedCase> {};
+struct TurnedCase {
+    const char* Name;
+    uint8_t Into; // $D2: a chip erase; $D9: a storage command, the page stays blank
+    bool Erase;
+};
 
-// Without the verify, the end of the write reads its first bytes again: an erase in the middle
-// of a run leaves the run failed, or written again on a chip that the run erases itself.
-TEST_P(ChipEraseRun, ProgrammingNoticesAnEraseInTheMiddle) {
-    const MovedCase& C = GetParam();
-    Opt.TargetType = C.Part;
+class ChipEraseRun : public ProgFixture, public ::testing::WithParamInterface<TurnedCase> {};
+
+// Without the verify, the end of the write reads its first bytes and one byte of every page
+// again: an erase in the middle of a run, or a page that was never written, leaves the run
+// failed, or written again on a chip that the run erases itself.
+TEST_P(ChipEraseRun, ProgrammingNoticesAnEraseOrAMissingPage) {
+    const TurnedCase& C = GetParam();
+    Opt.TargetType = ATMEGA32;
     Start();
-    PageWriteTurnsErase Turning(*Link);
+    PageWriteTurns Turning(*Link, C.Into);
     Com = std::make_unique<ComRt>(Turning, Usb, Clk, Ports, [](const std::string&, int32_t) {});
     Com->CreateCom();
     Prog = std::make_unique<Progrout>(*Com, S);
-    S.ProzTyp = C.Part;
+    S.ProzTyp = ATMEGA32;
     FillImage(300);
     std::vector<uint8_t> Image(Target().Flash().size(), 0xFF);
     for (int32_t A = 0; A < 300; ++A)
@@ -312,9 +319,11 @@ TEST_P(ChipEraseRun, ProgrammingNoticesAnEraseInTheMiddle) {
     EXPECT_EQ(Target().Flash() == Image, C.Erase);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ChipEraseRun,
-                         ::testing::Values(MovedCase{"PagePartErased", ATMEGA32, true},
-                                           MovedCase{"PagePartNotErased", ATMEGA32, false}),
+INSTANTIATE_TEST_SUITE_P(Turns, ChipEraseRun,
+                         ::testing::Values(TurnedCase{"EraseOnAnErasedChip", 0xD2, true},
+                                           TurnedCase{"EraseWithoutChipErase", 0xD2, false},
+                                           TurnedCase{"MissingPageOnAnErasedChip", 0xD9, true},
+                                           TurnedCase{"MissingPageWithoutChipErase", 0xD9, false}),
                          [](const auto& I) { return std::string(I.param.Name); });
 
 // A target whose lock bits are set reads as 00 throughout: no image of it, and the hint.
