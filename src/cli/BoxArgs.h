@@ -17,7 +17,7 @@ struct GlobalOptions {
     int32_t Baud = 0;
     int32_t Language = 0;
     bool Json = false;
-    std::string Folder; // the program folder; the executable's folder when empty
+    std::string Folder; // the program folder; when empty, the one the application would use
 };
 
 struct BoxArgs {
