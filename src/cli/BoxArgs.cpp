@@ -109,11 +109,17 @@ const std::vector<CommandShape>& Commands() {
          "numbered ADR."},
         {"info",
          1,
-         {},
+         {"--format"},
          {},
          "info FILE [--format F]",
          "What an object file holds: its bounds and descriptor values."},
-        {"convert", 2, {}, {}, "convert IN --from F OUT --to F", "Converts an object file between formats."},
+        {"convert",
+         2,
+         {"--from", "--to"},
+         {},
+         "convert IN OUT [--from F] [--to F]",
+         "Converts an object file between formats; each format comes from the file name's extension\n"
+         "unless given."},
     };
     return COMMANDS;
 }
@@ -159,62 +165,104 @@ std::optional<std::string> BoxArgs::Value(const std::string& Name) const {
     return It->second;
 }
 
-std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::string& Error) {
-    BoxArgs A;
+bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, std::string& Error) {
+    A = BoxArgs{};
     const CommandShape* Cmd = nullptr;
+    bool OptionsEnd = false;
     for (std::size_t I = 0; I < Args.size(); ++I) {
-        const std::string& Arg = Args[I];
-        if (Arg == "--json") {
+        std::string Arg = Args[I];
+        std::optional<std::string> Inline;
+        if (!OptionsEnd && Arg == "--") {
+            OptionsEnd = true;
+            continue;
+        }
+        const bool Option = !OptionsEnd && Arg.size() > 1 && Arg[0] == '-';
+        if (Option && Arg.rfind("--", 0) == 0) {
+            if (const std::size_t Eq = Arg.find('='); Eq != std::string::npos) {
+                Inline = Arg.substr(Eq + 1);
+                Arg.resize(Eq);
+            }
+        }
+        const auto TakeValue = [&]() -> std::optional<std::string> {
+            if (Inline) return Inline;
+            if (I + 1 < Args.size()) return Args[++I];
+            return std::nullopt;
+        };
+        const bool IsFlag = Arg == "--json" || Arg == "--version" || Arg == "--help" || Arg == "-h" ||
+                            (Cmd && Has(Cmd->Flags, Arg));
+        if (Option && IsFlag && Inline) {
+            Error = Arg + " takes no value";
+            return false;
+        }
+        if (!Option) {
+            if (Cmd) {
+                A.Positional.push_back(Arg);
+            } else if (Arg == "help") {
+                A.Help = true;
+            } else if ((Cmd = Find(Arg))) {
+                A.Command = Arg;
+            } else {
+                Error = "unknown command: " + Arg;
+                return false;
+            }
+        } else if (Arg == "--json") {
             A.G.Json = true;
-        } else if (Arg == "--help" || Arg == "-h" || (Arg == "help" && !Cmd)) {
+        } else if (Arg == "--version") {
+            A.Version = true;
+        } else if (Arg == "--help" || Arg == "-h") {
             A.Help = true;
         } else if (IsGlobalValue(Arg)) {
-            if (I + 1 >= Args.size() || !ParseGlobal(Arg, Args[I + 1], A.G)) {
-                Error = "bad value for " + Arg;
-                return std::nullopt;
+            const auto V = TakeValue();
+            if (!V || !ParseGlobal(Arg, *V, A.G)) {
+                Error = V ? "bad value for " + Arg + ": " + *V : Arg + " needs a value";
+                return false;
             }
-            ++I;
-        } else if (!Cmd) {
-            Cmd = Find(Arg);
-            if (!Cmd) {
-                Error = "unknown command: " + Arg;
-                return std::nullopt;
-            }
-            A.Command = Arg;
-        } else if (Has(Cmd->Flags, Arg)) {
+        } else if (Cmd && Has(Cmd->Flags, Arg)) {
             A.Flags.insert(Arg);
-        } else if (Has(Cmd->Values, Arg)) {
-            if (I + 1 >= Args.size() || !A.Values.emplace(Arg, Args[I + 1]).second) {
-                Error = Arg + " needs one value";
-                return std::nullopt;
+        } else if (Cmd && Has(Cmd->Values, Arg)) {
+            const auto V = TakeValue();
+            if (!V) {
+                Error = Arg + " needs a value";
+                return false;
             }
-            ++I;
-        } else if (Arg.rfind("--", 0) == 0) {
-            Error = "unknown option for " + A.Command + ": " + Arg;
-            return std::nullopt;
+            if (!A.Values.emplace(Arg, *V).second) {
+                Error = Arg + " given twice";
+                return false;
+            }
         } else {
-            A.Positional.push_back(Arg);
+            Error = Cmd ? "unknown option for " + A.Command + ": " + Arg : "unknown option: " + Arg;
+            return false;
         }
     }
-    if (A.Help) return A;
+    if (A.Help || A.Version) return true;
     if (!Cmd) {
         Error = "no command";
-        return std::nullopt;
+        return false;
     }
     if (A.Positional.size() != Cmd->Positional) {
-        Error = A.Command + " takes " + std::to_string(Cmd->Positional) + " argument(s)";
-        return std::nullopt;
+        Error = A.Command + " takes " + std::to_string(Cmd->Positional) + " argument(s): " + Cmd->Synopsis;
+        return false;
     }
-    return A;
+    return true;
+}
+
+std::string UsageHint(const std::string& Command) {
+    return "Try 'vortan-cli " + (Command.empty() ? std::string() : Command + " ") + "--help'.\n";
 }
 
 std::string BoxUsage() {
     std::string Out =
         "usage: vortan-cli [--port COMn|DEVICE|usb] [--baud B] [--lang de|en] [--json] [--folder DIR] "
-        "COMMAND ...\n";
+        "COMMAND ...\n"
+        "       vortan-cli --version\n"
+        "Global options may stand before or after the command.\n";
     for (const CommandShape& S : Commands())
         Out += std::string("  ") + S.Synopsis + "\n";
     Out += "F is a format number 0-8 or one of: bin, hexdump, ihex, ihex-ext, tek, tek-ext, s1, s2, s3.\n"
+           "Without --format the file name's extension gives it (.hex, .ihx: ihex; .s19, .s28, .s37,\n"
+           ".srec: s1, s2, s3; .tek; .bin), then the content of a file that is read, then the file's\n"
+           "association record; a file to be written gets its extension's format.\n"
+           "Options take their value as --opt VALUE or --opt=VALUE; -- ends the options.\n"
            "Exit status: 0 done, 1 failed, 2 usage, 3 no port or no box on it (also when it vanished\n"
            "during the run), 4 sent but not confirmable (fixture-update: the DMX line never answers),\n"
            "130 cancelled by Ctrl-C (the target is let go).\n"

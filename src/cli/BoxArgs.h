@@ -27,13 +27,17 @@ struct BoxArgs {
     std::map<std::string, std::string> Values;
     std::set<std::string> Flags;
     bool Help = false;
+    bool Version = false;
 
     std::optional<std::string> Value(const std::string& Name) const;
     bool Flag(const std::string& Name) const { return Flags.count(Name) != 0; }
 };
 
-// Empty with Error set on bad usage.
-std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::string& Error);
+// False with Error set on bad usage; A then holds what was read up to the error (--json, the
+// command).
+bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, std::string& Error);
+// The line that follows a usage error.
+std::string UsageHint(const std::string& Command);
 // The overview of every command, and the help of one (empty for an unknown command).
 std::string BoxUsage();
 std::string CommandHelp(const std::string& Command);
