@@ -7,7 +7,9 @@
 namespace vortan::cli {
 namespace {
 
-constexpr std::array<TextPair, 48> TEXTS{{
+constexpr std::array<TextPair, 50> TEXTS{{
+    {"Prüfen", "Verify"},
+    {"Lesen", "Read"},
     {"Platz muss 1–16 sein", "slot must be 1–16"},
     {"Bereich muss flash, ram oder box-flash sein", "area must be flash, ram or box-flash"},
     {"Sektor muss 0–127 sein", "sector must be 0–127"},
