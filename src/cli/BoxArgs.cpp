@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
 
 namespace vortan::cli {
 namespace {
@@ -151,10 +152,39 @@ bool ParseGlobal(const std::string& Name, const std::string& Value, GlobalOption
     return true;
 }
 
-const std::array<const char*, 4> GLOBAL_VALUES = {"--port", "--baud", "--lang", "--folder"};
+// The options every command takes; the help and the manual page list them from here.
+struct GlobalShape {
+    const char* Name;
+    const char* Value; // nullptr for a switch
+    const char* Help;  // lines after the first are indented under it
+};
+
+constexpr std::array<GlobalShape, 7> GLOBALS{{
+    {"--port", "COMn|DEVICE|usb",
+     "the box's port: a COM name of the program folder's map (ComPorts.txt, see\n"
+     "ports), a device such as /dev/ttyUSB0, or the box on USB; the settings' port\n"
+     "unless given. A COM name without a device is bad usage."},
+    {"--baud", "B", "the baud rate; the settings' rate unless given"},
+    {"--lang", "de|en",
+     "the language of the messages, the JSON messages and the dump heading; the\n"
+     "settings' language unless given (German in fresh settings)"},
+    {"--json", nullptr,
+     "one JSON object on standard output instead of the text: outcome, exit,\n"
+     "message, bytes, seconds and the command's fields (bad usage too)"},
+    {"--folder", "DIR",
+     "the program folder with the settings, history, log, association and\n"
+     "ComPorts.txt files. Unless given: beside the program when that folder holds\n"
+     "DefaultW.dat or a file named portable (and is no installation), else\n"
+     "$XDG_CONFIG_HOME/vortan or ~/.config/vortan (%APPDATA%\\vortan on Windows)"},
+    {"--version", nullptr, "prints the version and exits"},
+    {"--help", nullptr, "prints this text, or with a command that command's help (also -h)"},
+}};
+
+constexpr std::size_t HELP_COLUMN = 26;
 
 bool IsGlobalValue(const std::string& A) {
-    return std::find(GLOBAL_VALUES.begin(), GLOBAL_VALUES.end(), A) != GLOBAL_VALUES.end();
+    return std::any_of(GLOBALS.begin(), GLOBALS.end(),
+                       [&](const GlobalShape& G) { return G.Value && A == G.Name; });
 }
 
 } // namespace
@@ -254,14 +284,26 @@ std::string BoxUsage() {
     std::string Out =
         "usage: vortan-cli [--port COMn|DEVICE|usb] [--baud B] [--lang de|en] [--json] [--folder DIR] "
         "COMMAND ...\n"
-        "       vortan-cli --version\n"
-        "Global options may stand before or after the command.\n";
+        "       vortan-cli --version\n\n"
+        "Commands:\n";
     for (const CommandShape& S : Commands())
         Out += std::string("  ") + S.Synopsis + "\n";
+    Out += "\nGlobal options (before or after the command):\n";
+    for (const GlobalShape& G : GLOBALS) {
+        std::string Head = std::string("  ") + G.Name + (G.Value ? std::string(" ") + G.Value : "");
+        Head.resize(std::max(Head.size() + 2, HELP_COLUMN), ' ');
+        std::string_view Help = G.Help;
+        for (std::size_t Nl; (Nl = Help.find('\n')) != std::string_view::npos; Help.remove_prefix(Nl + 1)) {
+            Out += Head + std::string(Help.substr(0, Nl)) + "\n";
+            Head.assign(HELP_COLUMN, ' ');
+        }
+        Out += Head + std::string(Help) + "\n";
+    }
+    Out += "\n";
     Out += "F is a format number 0-8 or one of: bin, hexdump, ihex, ihex-ext, tek, tek-ext, s1, s2, s3.\n"
-           "Without --format the file name's extension gives it (.hex, .ihx: ihex; .s19, .s28, .s37,\n"
-           ".srec: s1, s2, s3; .tek; .bin), then the content of a file that is read, then the file's\n"
-           "association record; a file to be written gets its extension's format.\n"
+           "Without --format the file name's extension gives it (.hex, .ihx: ihex; .s19: s1; .s28: s2;\n"
+           ".s37, .srec: s3; .tek: tek; .bin: bin), then the content of a file that is read, then the\n"
+           "file's association record; a file to be written gets its extension's format.\n"
            "Options take their value as --opt VALUE or --opt=VALUE; -- ends the options.\n"
            "Exit status: 0 done, 1 failed, 2 usage, 3 no port or no box on it (also when it vanished\n"
            "during the run), 4 sent but not confirmable (fixture-update: the DMX line never answers),\n"
