@@ -52,8 +52,8 @@ root=$work/root
 dpkg -x "$deb" "$root"
 bin=$root/usr/bin
 
-"$bin/vortan-cli" --help | grep -q "usage: vortan-cli" || fail "vortan-cli --help"
-"$bin/vortan-sim" --help | grep -q "Usage: vortan-sim" || fail "vortan-sim --help"
+"$bin/vortan-cli" --help | grep "usage: vortan-cli" >/dev/null || fail "vortan-cli --help"
+"$bin/vortan-sim" --help | grep "Usage: vortan-sim" >/dev/null || fail "vortan-sim --help"
 [ -x "$bin/vortan" ] || fail "no vortan in the package"
 version=$(dpkg-deb -f "$deb" Version)
 for program in vortan vortan-cli vortan-sim; do
