@@ -1,5 +1,6 @@
 #include "cli/BoxArgs.h"
 
+#include "cli/CliTexts.h"
 #include "config/Catalogue.h"
 #include "config/CoTypVar.h"
 
@@ -195,7 +196,7 @@ std::optional<std::string> BoxArgs::Value(const std::string& Name) const {
     return It->second;
 }
 
-bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, std::string& Error) {
+bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, UsageProblem& P) {
     A = BoxArgs{};
     const CommandShape* Cmd = nullptr;
     bool OptionsEnd = false;
@@ -221,7 +222,7 @@ bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, std::string&
         const bool IsFlag = Arg == "--json" || Arg == "--version" || Arg == "--help" || Arg == "-h" ||
                             (Cmd && Has(Cmd->Flags, Arg));
         if (Option && IsFlag && Inline) {
-            Error = Arg + " takes no value";
+            P = {"Option ohne Wert", Arg};
             return false;
         }
         if (!Option) {
@@ -232,7 +233,7 @@ bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, std::string&
             } else if ((Cmd = Find(Arg))) {
                 A.Command = Arg;
             } else {
-                Error = "unknown command: " + Arg;
+                P = {"Unbekannter Befehl", Arg};
                 return false;
             }
         } else if (Arg == "--json") {
@@ -244,7 +245,8 @@ bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, std::string&
         } else if (IsGlobalValue(Arg)) {
             const auto V = TakeValue();
             if (!V || !ParseGlobal(Arg, *V, A.G)) {
-                Error = V ? "bad value for " + Arg + ": " + *V : Arg + " needs a value";
+                P = V ? UsageProblem{"Ungültiger Wert", Arg + " " + *V}
+                      : UsageProblem{"Option braucht einen Wert", Arg};
                 return false;
             }
         } else if (Cmd && Has(Cmd->Flags, Arg)) {
@@ -252,32 +254,37 @@ bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, std::string&
         } else if (Cmd && Has(Cmd->Values, Arg)) {
             const auto V = TakeValue();
             if (!V) {
-                Error = Arg + " needs a value";
+                P = {"Option braucht einen Wert", Arg};
                 return false;
             }
             if (!A.Values.emplace(Arg, *V).second) {
-                Error = Arg + " given twice";
+                P = {"Option doppelt angegeben", Arg};
                 return false;
             }
         } else {
-            Error = Cmd ? "unknown option for " + A.Command + ": " + Arg : "unknown option: " + Arg;
+            P = {"Unbekannte Option", Cmd ? A.Command + " " + Arg : Arg};
             return false;
         }
     }
     if (A.Help || A.Version) return true;
     if (!Cmd) {
-        Error = "no command";
+        P = {"Kein Befehl", ""};
         return false;
     }
     if (A.Positional.size() != Cmd->Positional) {
-        Error = A.Command + " takes " + std::to_string(Cmd->Positional) + " argument(s): " + Cmd->Synopsis;
+        P = {"Falsche Zahl von Argumenten", Cmd->Synopsis};
         return false;
     }
     return true;
 }
 
-std::string UsageHint(const std::string& Command) {
-    return "Try 'vortan-cli " + (Command.empty() ? std::string() : Command + " ") + "--help'.\n";
+std::string UsageText(const UsageProblem& P, int32_t Language) {
+    return CliText(Language, P.German) + (P.Detail.empty() ? "" : ": " + P.Detail);
+}
+
+std::string UsageHint(const std::string& Command, int32_t Language) {
+    return CliText(Language, "Mehr mit") + " 'vortan-cli " +
+           (Command.empty() ? std::string() : Command + " ") + "--help'.\n";
 }
 
 std::string BoxUsage() {

@@ -33,11 +33,19 @@ struct BoxArgs {
     bool Flag(const std::string& Name) const { return Flags.count(Name) != 0; }
 };
 
-// False with Error set on bad usage; A then holds what was read up to the error (--json, the
-// command).
-bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, std::string& Error);
+// Bad usage: the text (German, the key of the command line's texts) and what it is about.
+struct UsageProblem {
+    std::string German;
+    std::string Detail;
+};
+// The problem in the language.
+std::string UsageText(const UsageProblem& P, int32_t Language);
+
+// False with P set on bad usage; A then holds what was read up to the error (--json, --lang,
+// the command).
+bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, UsageProblem& P);
 // The line that follows a usage error.
-std::string UsageHint(const std::string& Command);
+std::string UsageHint(const std::string& Command, int32_t Language);
 // The overview of every command, and the help of one (empty for an unknown command).
 std::string BoxUsage();
 std::string CommandHelp(const std::string& Command);

@@ -47,7 +47,7 @@ std::string InfoText(const MemImage& Mem) {
     return Out;
 }
 
-std::optional<CliArgs> FileCommandArgs(const BoxArgs& A, std::string& Error) {
+std::optional<CliArgs> FileCommandArgs(const BoxArgs& A, UsageProblem& P) {
     CliArgs F;
     F.Cmd = A.Command == "info" ? Command::Info : Command::Convert;
     F.In = A.Positional[0];
@@ -57,12 +57,12 @@ std::optional<CliArgs> FileCommandArgs(const BoxArgs& A, std::string& Error) {
                           bool BinaryElse) -> std::optional<int32_t> {
         if (const auto V = A.Value(Option)) {
             const auto Format = ParseFormat(*V);
-            if (!Format) Error = std::string("unknown format for ") + Option + ": " + *V;
+            if (!Format) P = {"Unbekanntes Format", std::string(Option) + " " + *V};
             return Format;
         }
         if (const auto Guessed = FormatOfFile(Path)) return Guessed;
         if (BinaryElse) return 0;
-        Error = std::string("the format of ") + Path + " is not known by its name: give " + Option + " F";
+        P = {"Format am Namen nicht erkennbar --> angeben mit", std::string(Option) + " F (" + Path + ")"};
         return std::nullopt;
     };
     const auto From = Pick(F.Cmd == Command::Info ? "--format" : "--from", F.In, F.Cmd == Command::Info);

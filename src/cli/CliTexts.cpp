@@ -7,7 +7,17 @@
 namespace vortan::cli {
 namespace {
 
-constexpr std::array<TextPair, 50> TEXTS{{
+constexpr std::array<TextPair, 60> TEXTS{{
+    {"Option ohne Wert", "option takes no value"},
+    {"Unbekannter Befehl", "unknown command"},
+    {"Ungültiger Wert", "bad value"},
+    {"Option braucht einen Wert", "option needs a value"},
+    {"Option doppelt angegeben", "option given twice"},
+    {"Unbekannte Option", "unknown option"},
+    {"Kein Befehl", "no command"},
+    {"Falsche Zahl von Argumenten", "wrong number of arguments"},
+    {"Format am Namen nicht erkennbar --> angeben mit", "format not known by the name --> give"},
+    {"Mehr mit", "Try"},
     {"Prüfen", "Verify"},
     {"Lesen", "Read"},
     {"Platz muss 1–16 sein", "slot must be 1–16"},

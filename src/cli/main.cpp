@@ -29,20 +29,27 @@ bool StderrIsTerminal() {
 }
 
 // The error first, then one line that says where help is; one JSON object under --json.
-int UsageError(const vortan::cli::BoxArgs& A, const std::string& Error) {
+int UsageError(const vortan::cli::BoxArgs& A, const std::string& Error, int32_t Language) {
     using namespace vortan::cli;
     if (A.G.Json)
         Report({EXIT_USAGE, Error, 0, 0}, true, std::cout, std::cerr);
     else
-        std::cerr << "vortan-cli: " << Error << "\n" << UsageHint(A.Command);
+        std::cerr << "vortan-cli: " << Error << "\n" << UsageHint(A.Command, Language);
     return EXIT_USAGE;
+}
+
+// In --lang's language, else the settings'.
+int UsageError(const vortan::cli::BoxArgs& A, const vortan::cli::UsageProblem& P) {
+    using namespace vortan::cli;
+    const int32_t Language = A.G.Language != 0 ? A.G.Language : Session(A.G).S.Language;
+    return UsageError(A, UsageText(P, Language), Language);
 }
 
 int RunFileCommand(const vortan::cli::BoxArgs& A) {
     using namespace vortan::cli;
-    std::string Error;
-    auto F = FileCommandArgs(A, Error);
-    if (!F) return UsageError(A, Error);
+    UsageProblem P;
+    auto F = FileCommandArgs(A, P);
+    if (!F) return UsageError(A, P);
     // --lang, then the settings.
     const Session Ses(A.G);
     F->Language = Ses.S.Language;
@@ -52,9 +59,9 @@ int RunFileCommand(const vortan::cli::BoxArgs& A) {
 
 int RunBox(const std::vector<std::string>& Args) {
     using namespace vortan::cli;
-    std::string Error;
+    UsageProblem P;
     BoxArgs A;
-    if (!ParseBoxArgs(Args, A, Error)) return UsageError(A, Error);
+    if (!ParseBoxArgs(Args, A, P)) return UsageError(A, P);
     if (A.Version) {
         std::cout << "vortan-cli " << VORTAN_VERSION << "\n";
         return EXIT_DONE;
@@ -69,7 +76,7 @@ int RunBox(const std::vector<std::string>& Args) {
     const Outcome O = RunBoxCommand(R);
     for (const std::string& Note : Ses.Notes)
         std::cerr << "vortan-cli: " << Note << "\n";
-    if (O.Exit == EXIT_USAGE) return UsageError(A, O.Message);
+    if (O.Exit == EXIT_USAGE) return UsageError(A, O.Message, Ses.S.Language);
     Report(O, A.G.Json, std::cout, std::cerr);
     return O.Exit;
 }

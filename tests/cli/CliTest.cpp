@@ -162,7 +162,7 @@ TEST_P(CliUsageTest, BadUsageExitsWithTwo) {
     EXPECT_EQ(R.Status, 2);
     EXPECT_EQ(R.Err.rfind("vortan-cli: ", 0), 0u) << R.Err;
     EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 2) << R.Err;
-    EXPECT_NE(R.Err.find("\nTry 'vortan-cli "), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("\nMehr mit 'vortan-cli "), std::string::npos) << R.Err;
     EXPECT_EQ(R.Out, "");
 }
 
@@ -270,8 +270,14 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "",
                    "vortan-cli: slot must be 1–16\nTry 'vortan-cli store --help'.\n"},
+        // Fresh settings speak German, and so does bad usage without --lang.
+        Convention{"UsageInTheSettingsLanguage",
+                   {"info", "HEX", "--format=elf"},
+                   2,
+                   "",
+                   "vortan-cli: Unbekanntes Format: --format elf\nMehr mit 'vortan-cli info --help'.\n"},
         Convention{"UnknownCommandUnderJsonIsOneObject",
-                   {"--json", "bogus"},
+                   {"--lang", "en", "--json", "bogus"},
                    2,
                    "{\"outcome\":\"usage\",\"exit\":2,\"message\":\"unknown command: bogus\"",
                    ""},
