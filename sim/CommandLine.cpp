@@ -161,6 +161,7 @@ constexpr Option OPTIONS[] = {
          return !S.empty();
      }},
     {"State", "--help", nullptr, "this text", [](O& X, V) { return X.Help = true; }},
+    {"State", "--version", nullptr, "the program's version", [](O& X, V) { return X.Version = true; }},
 };
 
 constexpr std::size_t HELP_COLUMN = 26;

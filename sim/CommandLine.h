@@ -17,6 +17,7 @@ struct ServerOptions {
     std::string Folder;
     std::string DumpDir; // where the state goes on exit and on SIGUSR1
     bool Help = false;
+    bool Version = false;
 };
 
 // Reads the arguments (without the program name); false with a message on a bad one.

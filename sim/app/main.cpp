@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
         std::cout << HelpText();
         return 0;
     }
+    if (Opt.Version) {
+        std::cout << "vortan-sim " << VORTAN_VERSION << "\n";
+        return 0;
+    }
     vortan::SteadyClock Clock;
     BoxSim Box(Clock, Opt.Box);
     PtyServer Server(Box, Opt.Baud);

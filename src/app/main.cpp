@@ -9,8 +9,15 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstring>
+#include <iostream>
 
 int main(int argc, char** argv) {
+    // Answered before any window system is needed.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "vortan " << VORTAN_VERSION << "\n";
+        return 0;
+    }
     QApplication App(argc, argv);
     QApplication::setWindowIcon(vortan::MakeAppIcon());
 

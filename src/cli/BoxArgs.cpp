@@ -1,11 +1,13 @@
 #include "cli/BoxArgs.h"
 
+#include "cli/CliTexts.h"
 #include "config/Catalogue.h"
 #include "config/CoTypVar.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
 
 namespace vortan::cli {
 namespace {
@@ -109,11 +111,17 @@ const std::vector<CommandShape>& Commands() {
          "numbered ADR."},
         {"info",
          1,
-         {},
+         {"--format"},
          {},
          "info FILE [--format F]",
          "What an object file holds: its bounds and descriptor values."},
-        {"convert", 2, {}, {}, "convert IN --from F OUT --to F", "Converts an object file between formats."},
+        {"convert",
+         2,
+         {"--from", "--to"},
+         {},
+         "convert IN OUT [--from F] [--to F]",
+         "Converts an object file between formats; each format comes from the file name's extension\n"
+         "unless given."},
     };
     return COMMANDS;
 }
@@ -145,10 +153,39 @@ bool ParseGlobal(const std::string& Name, const std::string& Value, GlobalOption
     return true;
 }
 
-const std::array<const char*, 4> GLOBAL_VALUES = {"--port", "--baud", "--lang", "--folder"};
+// The options every command takes; the help and the manual page list them from here.
+struct GlobalShape {
+    const char* Name;
+    const char* Value; // nullptr for a switch
+    const char* Help;  // lines after the first are indented under it
+};
+
+constexpr std::array<GlobalShape, 7> GLOBALS{{
+    {"--port", "COMn|DEVICE|usb",
+     "the box's port: a COM name of the program folder's map (ComPorts.txt, see\n"
+     "ports), a device such as /dev/ttyUSB0, or the box on USB; the settings' port\n"
+     "unless given. A COM name without a device is bad usage."},
+    {"--baud", "B", "the baud rate; the settings' rate unless given"},
+    {"--lang", "de|en",
+     "the language of the messages, the JSON messages and the dump heading; the\n"
+     "settings' language unless given (German in fresh settings)"},
+    {"--json", nullptr,
+     "one JSON object on standard output instead of the text: outcome, exit,\n"
+     "message, bytes, seconds and the command's fields (bad usage too)"},
+    {"--folder", "DIR",
+     "the program folder with the settings, history, log, association and\n"
+     "ComPorts.txt files. Unless given: beside the program when that folder holds\n"
+     "DefaultW.dat or a file named portable (and is no installation), else\n"
+     "$XDG_CONFIG_HOME/vortan or ~/.config/vortan (%APPDATA%\\vortan on Windows)"},
+    {"--version", nullptr, "prints the version and exits"},
+    {"--help", nullptr, "prints this text, or with a command that command's help (also -h)"},
+}};
+
+constexpr std::size_t HELP_COLUMN = 26;
 
 bool IsGlobalValue(const std::string& A) {
-    return std::find(GLOBAL_VALUES.begin(), GLOBAL_VALUES.end(), A) != GLOBAL_VALUES.end();
+    return std::any_of(GLOBALS.begin(), GLOBALS.end(),
+                       [&](const GlobalShape& G) { return G.Value && A == G.Name; });
 }
 
 } // namespace
@@ -159,62 +196,122 @@ std::optional<std::string> BoxArgs::Value(const std::string& Name) const {
     return It->second;
 }
 
-std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::string& Error) {
-    BoxArgs A;
+bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, UsageProblem& P) {
+    A = BoxArgs{};
     const CommandShape* Cmd = nullptr;
+    bool OptionsEnd = false;
     for (std::size_t I = 0; I < Args.size(); ++I) {
-        const std::string& Arg = Args[I];
-        if (Arg == "--json") {
+        std::string Arg = Args[I];
+        std::optional<std::string> Inline;
+        if (!OptionsEnd && Arg == "--") {
+            OptionsEnd = true;
+            continue;
+        }
+        const bool Option = !OptionsEnd && Arg.size() > 1 && Arg[0] == '-';
+        if (Option && Arg.rfind("--", 0) == 0) {
+            if (const std::size_t Eq = Arg.find('='); Eq != std::string::npos) {
+                Inline = Arg.substr(Eq + 1);
+                Arg.resize(Eq);
+            }
+        }
+        const auto TakeValue = [&]() -> std::optional<std::string> {
+            if (Inline) return Inline;
+            if (I + 1 < Args.size()) return Args[++I];
+            return std::nullopt;
+        };
+        const bool IsFlag = Arg == "--json" || Arg == "--version" || Arg == "--help" || Arg == "-h" ||
+                            (Cmd && Has(Cmd->Flags, Arg));
+        if (Option && IsFlag && Inline) {
+            P = {"Option ohne Wert", Arg};
+            return false;
+        }
+        if (!Option) {
+            if (Cmd) {
+                A.Positional.push_back(Arg);
+            } else if (Arg == "help") {
+                A.Help = true;
+            } else if ((Cmd = Find(Arg))) {
+                A.Command = Arg;
+            } else {
+                P = {"Unbekannter Befehl", Arg};
+                return false;
+            }
+        } else if (Arg == "--json") {
             A.G.Json = true;
-        } else if (Arg == "--help" || Arg == "-h" || (Arg == "help" && !Cmd)) {
+        } else if (Arg == "--version") {
+            A.Version = true;
+        } else if (Arg == "--help" || Arg == "-h") {
             A.Help = true;
         } else if (IsGlobalValue(Arg)) {
-            if (I + 1 >= Args.size() || !ParseGlobal(Arg, Args[I + 1], A.G)) {
-                Error = "bad value for " + Arg;
-                return std::nullopt;
+            const auto V = TakeValue();
+            if (!V || !ParseGlobal(Arg, *V, A.G)) {
+                P = V ? UsageProblem{"Ungültiger Wert", Arg + " " + *V}
+                      : UsageProblem{"Option braucht einen Wert", Arg};
+                return false;
             }
-            ++I;
-        } else if (!Cmd) {
-            Cmd = Find(Arg);
-            if (!Cmd) {
-                Error = "unknown command: " + Arg;
-                return std::nullopt;
-            }
-            A.Command = Arg;
-        } else if (Has(Cmd->Flags, Arg)) {
+        } else if (Cmd && Has(Cmd->Flags, Arg)) {
             A.Flags.insert(Arg);
-        } else if (Has(Cmd->Values, Arg)) {
-            if (I + 1 >= Args.size() || !A.Values.emplace(Arg, Args[I + 1]).second) {
-                Error = Arg + " needs one value";
-                return std::nullopt;
+        } else if (Cmd && Has(Cmd->Values, Arg)) {
+            const auto V = TakeValue();
+            if (!V) {
+                P = {"Option braucht einen Wert", Arg};
+                return false;
             }
-            ++I;
-        } else if (Arg.rfind("--", 0) == 0) {
-            Error = "unknown option for " + A.Command + ": " + Arg;
-            return std::nullopt;
+            if (!A.Values.emplace(Arg, *V).second) {
+                P = {"Option doppelt angegeben", Arg};
+                return false;
+            }
         } else {
-            A.Positional.push_back(Arg);
+            P = {"Unbekannte Option", Cmd ? A.Command + " " + Arg : Arg};
+            return false;
         }
     }
-    if (A.Help) return A;
+    if (A.Help || A.Version) return true;
     if (!Cmd) {
-        Error = "no command";
-        return std::nullopt;
+        P = {"Kein Befehl", ""};
+        return false;
     }
     if (A.Positional.size() != Cmd->Positional) {
-        Error = A.Command + " takes " + std::to_string(Cmd->Positional) + " argument(s)";
-        return std::nullopt;
+        P = {"Falsche Zahl von Argumenten", Cmd->Synopsis};
+        return false;
     }
-    return A;
+    return true;
+}
+
+std::string UsageText(const UsageProblem& P, int32_t Language) {
+    return CliText(Language, P.German) + (P.Detail.empty() ? "" : ": " + P.Detail);
+}
+
+std::string UsageHint(const std::string& Command, int32_t Language) {
+    return CliText(Language, "Mehr mit") + " 'vortan-cli " +
+           (Command.empty() ? std::string() : Command + " ") + "--help'.\n";
 }
 
 std::string BoxUsage() {
     std::string Out =
         "usage: vortan-cli [--port COMn|DEVICE|usb] [--baud B] [--lang de|en] [--json] [--folder DIR] "
-        "COMMAND ...\n";
+        "COMMAND ...\n"
+        "       vortan-cli --version\n\n"
+        "Commands:\n";
     for (const CommandShape& S : Commands())
         Out += std::string("  ") + S.Synopsis + "\n";
+    Out += "\nGlobal options (before or after the command):\n";
+    for (const GlobalShape& G : GLOBALS) {
+        std::string Head = std::string("  ") + G.Name + (G.Value ? std::string(" ") + G.Value : "");
+        Head.resize(std::max(Head.size() + 2, HELP_COLUMN), ' ');
+        std::string_view Help = G.Help;
+        for (std::size_t Nl; (Nl = Help.find('\n')) != std::string_view::npos; Help.remove_prefix(Nl + 1)) {
+            Out += Head + std::string(Help.substr(0, Nl)) + "\n";
+            Head.assign(HELP_COLUMN, ' ');
+        }
+        Out += Head + std::string(Help) + "\n";
+    }
+    Out += "\n";
     Out += "F is a format number 0-8 or one of: bin, hexdump, ihex, ihex-ext, tek, tek-ext, s1, s2, s3.\n"
+           "Without --format the file name's extension gives it (.hex, .ihx: ihex; .s19: s1; .s28: s2;\n"
+           ".s37, .srec: s3; .tek: tek; .bin: bin), then the content of a file that is read, then the\n"
+           "file's association record; a file to be written gets its extension's format.\n"
+           "Options take their value as --opt VALUE or --opt=VALUE; -- ends the options.\n"
            "Exit status: 0 done, 1 failed, 2 usage, 3 no port or no box on it (also when it vanished\n"
            "during the run), 4 sent but not confirmable (fixture-update: the DMX line never answers),\n"
            "130 cancelled by Ctrl-C (the target is let go).\n"

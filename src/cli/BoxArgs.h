@@ -17,7 +17,7 @@ struct GlobalOptions {
     int32_t Baud = 0;
     int32_t Language = 0;
     bool Json = false;
-    std::string Folder; // the program folder; the executable's folder when empty
+    std::string Folder; // the program folder; when empty, the one the application would use
 };
 
 struct BoxArgs {
@@ -27,13 +27,25 @@ struct BoxArgs {
     std::map<std::string, std::string> Values;
     std::set<std::string> Flags;
     bool Help = false;
+    bool Version = false;
 
     std::optional<std::string> Value(const std::string& Name) const;
     bool Flag(const std::string& Name) const { return Flags.count(Name) != 0; }
 };
 
-// Empty with Error set on bad usage.
-std::optional<BoxArgs> ParseBoxArgs(const std::vector<std::string>& Args, std::string& Error);
+// Bad usage: the text (German, the key of the command line's texts) and what it is about.
+struct UsageProblem {
+    std::string German;
+    std::string Detail;
+};
+// The problem in the language.
+std::string UsageText(const UsageProblem& P, int32_t Language);
+
+// False with P set on bad usage; A then holds what was read up to the error (--json, --lang,
+// the command).
+bool ParseBoxArgs(const std::vector<std::string>& Args, BoxArgs& A, UsageProblem& P);
+// The line that follows a usage error.
+std::string UsageHint(const std::string& Command, int32_t Language);
 // The overview of every command, and the help of one (empty for an unknown command).
 std::string BoxUsage();
 std::string CommandHelp(const std::string& Command);

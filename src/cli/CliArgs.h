@@ -1,17 +1,16 @@
 #pragma once
-// Command line of vortan-cli.
+// What info and convert work on.
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace vortan::cli {
 
-enum class Command { Info, Convert, Help };
+enum class Command { Info, Convert };
 
 struct CliArgs {
-    Command Cmd = Command::Help;
+    Command Cmd = Command::Info;
     std::string In;
     std::string Out;
     int32_t FromFormat = 0; // info: --format, convert: --from
@@ -21,9 +20,5 @@ struct CliArgs {
 
 // Format number 0..8 or its name (bin, hexdump, ihex, ihex-ext, tek, tek-ext, s1, s2, s3).
 std::optional<int32_t> ParseFormat(const std::string& Text);
-// Empty on bad usage.
-std::optional<CliArgs> ParseArgs(const std::vector<std::string>& Args);
-
-extern const char* const USAGE;
 
 } // namespace vortan::cli

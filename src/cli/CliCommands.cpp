@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "config/Catalogue.h"
+#include "formats/FormatOfFile.h"
 #include "formats/RWFiles.h"
 
 #include <ostream>
@@ -46,11 +47,36 @@ std::string InfoText(const MemImage& Mem) {
     return Out;
 }
 
-int RunCommand(const CliArgs& A, MemImage& Mem, std::ostream& Out, std::ostream& Err) {
-    if (A.Cmd == Command::Help) {
-        Out << USAGE;
-        return 0;
+std::optional<CliArgs> FileCommandArgs(const BoxArgs& A, UsageProblem& P) {
+    CliArgs F;
+    F.Cmd = A.Command == "info" ? Command::Info : Command::Convert;
+    F.In = A.Positional[0];
+    if (F.Cmd == Command::Convert) F.Out = A.Positional[1];
+    // Given, else the name's extension or a read file's content; info falls back to binary.
+    const auto Pick = [&](const char* Option, const std::string& Path,
+                          bool BinaryElse) -> std::optional<int32_t> {
+        if (const auto V = A.Value(Option)) {
+            const auto Format = ParseFormat(*V);
+            if (!Format) P = {"Unbekanntes Format", std::string(Option) + " " + *V};
+            return Format;
+        }
+        if (const auto Guessed = FormatOfFile(Path)) return Guessed;
+        if (BinaryElse) return 0;
+        P = {"Format am Namen nicht erkennbar --> angeben mit", std::string(Option) + " F (" + Path + ")"};
+        return std::nullopt;
+    };
+    const auto From = Pick(F.Cmd == Command::Info ? "--format" : "--from", F.In, F.Cmd == Command::Info);
+    if (!From) return std::nullopt;
+    F.FromFormat = *From;
+    if (F.Cmd == Command::Convert) {
+        const auto To = Pick("--to", F.Out, false);
+        if (!To) return std::nullopt;
+        F.ToFormat = *To;
     }
+    return F;
+}
+
+int RunCommand(const CliArgs& A, MemImage& Mem, std::ostream& Out, std::ostream& Err) {
     Mem.InitMemRout();
     const std::string LoadResult = LoadFile(Mem, A.In, A.FromFormat, A.Language);
     if (!LoadResult.empty()) {

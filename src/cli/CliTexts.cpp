@@ -7,7 +7,27 @@
 namespace vortan::cli {
 namespace {
 
-constexpr std::array<TextPair, 40> TEXTS{{
+constexpr std::array<TextPair, 60> TEXTS{{
+    {"Option ohne Wert", "option takes no value"},
+    {"Unbekannter Befehl", "unknown command"},
+    {"Ungültiger Wert", "bad value"},
+    {"Option braucht einen Wert", "option needs a value"},
+    {"Option doppelt angegeben", "option given twice"},
+    {"Unbekannte Option", "unknown option"},
+    {"Kein Befehl", "no command"},
+    {"Falsche Zahl von Argumenten", "wrong number of arguments"},
+    {"Format am Namen nicht erkennbar --> angeben mit", "format not known by the name --> give"},
+    {"Mehr mit", "Try"},
+    {"Prüfen", "Verify"},
+    {"Lesen", "Read"},
+    {"Platz muss 1–16 sein", "slot must be 1–16"},
+    {"Bereich muss flash, ram oder box-flash sein", "area must be flash, ram or box-flash"},
+    {"Sektor muss 0–127 sein", "sector must be 0–127"},
+    {"Adresse muss hexadezimal 0–FFFFFF sein", "address must be hex 0–FFFFFF"},
+    {"  Adresse   AVR-Daten", "  Address   AVR data"},
+    {"  Adresse   VORTAN-RAM Daten", "  Address   VORTAN RAM data"},
+    {"  Adresse   VORTAN-Flash Daten", "  Address   VORTAN flash data"},
+    {"  Adresse   Intel-HEX Daten der Datei", "  Address   Intel HEX data of the file"},
     {"Keine Verbindung zum Programmer --> COM-Port pruefen",
      "No connection to the programmer --> check the COM port"},
     {"Kein Gerät für", "No device for"},

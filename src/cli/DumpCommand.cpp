@@ -11,11 +11,13 @@ Outcome RunDump(CommandRun& R) {
     const std::string& Area = R.A.Positional[0];
     const std::string& Where = R.A.Positional[1];
     const bool Sector = Area == "box-flash";
-    if (!Sector && Area != "flash" && Area != "ram") return {EXIT_USAGE, CommandHelp("dump"), 0, 0};
+    if (!Sector && Area != "flash" && Area != "ram")
+        return {EXIT_USAGE, Ses.T("Bereich muss flash, ram oder box-flash sein"), 0, 0};
     char* End = nullptr;
     const long Value = std::strtol(Where.c_str(), &End, Sector ? 10 : 16);
     if (Where.empty() || *End != '\0' || Value < 0 || Value > (Sector ? 127 : 0xFFFFFF))
-        return {EXIT_USAGE, CommandHelp("dump"), 0, 0};
+        return {EXIT_USAGE,
+                Ses.T(Sector ? "Sektor muss 0–127 sein" : "Adresse muss hexadezimal 0–FFFFFF sein"), 0, 0};
     auto Adr = static_cast<int32_t>(Value);
     return Ses.Converse([&](LinkSession& Link) -> Outcome {
         // Ctrl-C stops the dump after its current line.
@@ -27,8 +29,9 @@ Outcome RunDump(CommandRun& R) {
         V.EndBar();
         if (Area == "flash") Link.Target = TargetAfterRun::Release;
         std::string Text;
+        // The viewer's heading in the command line's language.
         for (const std::string& Line : D.Text.Lines)
-            Text += Line + "\n";
+            Text += Ses.T(Line) + "\n";
         // A JSON run carries the dump in its one object; otherwise it is the command's output.
         if (!R.A.G.Json) R.Out << Text;
         const std::string Error = ShRomLKorr(Ses.S.Language, D.Error);

@@ -17,7 +17,8 @@
 namespace vortan::cli {
 
 Session::Session(const GlobalOptions& G)
-    : Home{G.Folder.empty() ? ExecutableDir() : PathFromUtf8(G.Folder)},
+    : Home{G.Folder.empty() ? ChooseProgramFolder(ExecutableDir(), UserDirsFromEnvironment())
+                            : ProgramFolder{PathFromUtf8(G.Folder)}},
       Port(Ports, [this](const std::string& Txt, int32_t Data) { AppendLogFile(Folder, Txt, Data); }) {
     if (std::string Note = LoadDefaultData(S, Folder); !Note.empty()) Notes.push_back(std::move(Note));
     if (G.Language != 0) S.Language = G.Language;

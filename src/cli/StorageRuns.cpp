@@ -48,7 +48,7 @@ Outcome RunStore(CommandRun& R) {
     char* End = nullptr;
     const long Slot = SlotText ? std::strtol(SlotText->c_str(), &End, 10) : 0;
     if (!SlotText || SlotText->empty() || *End != '\0' || Slot < 1 || Slot > SLOT_COUNT)
-        return {EXIT_USAGE, CommandHelp("store"), 0, 0};
+        return {EXIT_USAGE, Ses.T("Platz muss 1–16 sein"), 0, 0};
     if (!TakeFile(Ses, R.A)) return {EXIT_USAGE, Ses.T("Unbekanntes Format"), 0, 0};
     // The slot's header takes processor and fuses as the window would show them for this file.
     if (const std::string Msg = LoadForTarget(Ses, R.A); !Msg.empty()) return {EXIT_FAILED, Msg, 0, 0};

@@ -180,6 +180,7 @@ Outcome RunVerify(CommandRun& R) {
             AvrJob J = Ses.Job(Link);
             const int64_t Bytes = ProgStopAdr(J) + 1;
             CliView V(R.Err, R.Bar, Bytes);
+            V.Label(Ses.T("Prüfen"));
             const auto Start = std::chrono::steady_clock::now();
             CatchInterrupt();
             const RunEnd End = VerifyAvr(J, V);
@@ -219,6 +220,7 @@ Outcome RunRead(CommandRun& R) {
             AvrJob J = Ses.Job(Link);
             const int64_t Bytes = GetProzSizeInByte(Ses.S.ProzTyp);
             CliView V(R.Err, R.Bar, Bytes);
+            V.Label(Ses.T("Lesen"));
             const auto Start = std::chrono::steady_clock::now();
             CatchInterrupt();
             const RunEnd End = ReadAvr(J, V);

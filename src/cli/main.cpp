@@ -4,6 +4,7 @@
 #include "cli/BoxCommands.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/Session.h"
 
 #include <iostream>
 #include <vector>
@@ -27,40 +28,61 @@ bool StderrIsTerminal() {
 #endif
 }
 
+// The error first, then one line that says where help is; one JSON object under --json.
+int UsageError(const vortan::cli::BoxArgs& A, const std::string& Error, int32_t Language) {
+    using namespace vortan::cli;
+    if (A.G.Json)
+        Report({EXIT_USAGE, Error, 0, 0}, true, std::cout, std::cerr);
+    else
+        std::cerr << "vortan-cli: " << Error << "\n" << UsageHint(A.Command, Language);
+    return EXIT_USAGE;
+}
+
+// In --lang's language, else the settings'.
+int UsageError(const vortan::cli::BoxArgs& A, const vortan::cli::UsageProblem& P) {
+    using namespace vortan::cli;
+    const int32_t Language = A.G.Language != 0 ? A.G.Language : Session(A.G).S.Language;
+    return UsageError(A, UsageText(P, Language), Language);
+}
+
+int RunFileCommand(const vortan::cli::BoxArgs& A) {
+    using namespace vortan::cli;
+    UsageProblem P;
+    auto F = FileCommandArgs(A, P);
+    if (!F) return UsageError(A, P);
+    // --lang, then the settings.
+    const Session Ses(A.G);
+    F->Language = Ses.S.Language;
+    vortan::MemImage Mem;
+    return RunCommand(*F, Mem, std::cout, std::cerr);
+}
+
 int RunBox(const std::vector<std::string>& Args) {
     using namespace vortan::cli;
-    std::string Error;
-    const auto A = ParseBoxArgs(Args, Error);
-    if (!A) {
-        std::cerr << BoxUsage() << "vortan-cli: " << Error << "\n";
-        return EXIT_USAGE;
-    }
-    if (A->Help) {
-        std::cout << (A->Command.empty() ? BoxUsage() : CommandHelp(A->Command));
+    UsageProblem P;
+    BoxArgs A;
+    if (!ParseBoxArgs(Args, A, P)) return UsageError(A, P);
+    if (A.Version) {
+        std::cout << "vortan-cli " << VORTAN_VERSION << "\n";
         return EXIT_DONE;
     }
-    if (A->Command == "info" || A->Command == "convert") {
-        std::cerr << USAGE;
-        return EXIT_USAGE;
+    if (A.Help) {
+        std::cout << (A.Command.empty() ? BoxUsage() : CommandHelp(A.Command));
+        return EXIT_DONE;
     }
-    Session Ses(A->G);
-    CommandRun R{Ses, *A, std::cout, std::cerr, !A->G.Json && StderrIsTerminal()};
+    if (A.Command == "info" || A.Command == "convert") return RunFileCommand(A);
+    Session Ses(A.G);
+    CommandRun R{Ses, A, std::cout, std::cerr, !A.G.Json && StderrIsTerminal()};
     const Outcome O = RunBoxCommand(R);
     for (const std::string& Note : Ses.Notes)
         std::cerr << "vortan-cli: " << Note << "\n";
-    Report(O, A->G.Json, std::cout, std::cerr);
+    if (O.Exit == EXIT_USAGE) return UsageError(A, O.Message, Ses.S.Language);
+    Report(O, A.G.Json, std::cout, std::cerr);
     return O.Exit;
 }
 
 int Run(const std::vector<std::string>& Args) {
-    const auto Parsed = vortan::cli::ParseArgs(Args);
-    if (!Parsed || Parsed->Cmd == vortan::cli::Command::Help) {
-        const int Status = Args.empty() ? (std::cerr << vortan::cli::BoxUsage(), 2) : RunBox(Args);
-        std::cout.flush();
-        return std::cout.good() ? Status : 1;
-    }
-    vortan::MemImage Mem;
-    const int Status = vortan::cli::RunCommand(*Parsed, Mem, std::cout, std::cerr);
+    const int Status = RunBox(Args);
     std::cout.flush();
     return std::cout.good() ? Status : 1;
 }

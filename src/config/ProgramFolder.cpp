@@ -2,11 +2,15 @@
 
 #include "base/FileIo.h"
 #include "base/Utf8Path.h"
+#include "config/SettingsFile.h"
 
 #include <cstdlib>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
 #endif
 
 namespace vortan {
@@ -37,6 +41,14 @@ bool Installed(const std::filesystem::path& ExeDir) {
 #endif
 }
 
+// Only a folder that says so is portable: a fresh copy without settings or marker uses the
+// user's folder, so a program that may write everywhere (root) does not litter its own.
+bool MarkedPortable(const std::filesystem::path& ExeDir) {
+    std::error_code Ec;
+    return std::filesystem::exists(ExeDir / SETTINGS_FILE_NAME, Ec) ||
+           std::filesystem::exists(ExeDir / PORTABLE_MARKER, Ec);
+}
+
 // A file made and removed again: permission bits and access checks do not tell on every
 // system (Windows reports a read-only folder as writable).
 bool CanWriteIn(const std::filesystem::path& Dir) {
@@ -65,7 +77,10 @@ UserDirs UserDirsFromEnvironment() {
 #ifdef _WIN32
     return {{}, {}, EnvUtf8(L"APPDATA")};
 #else
-    return {EnvUtf8("XDG_CONFIG_HOME"), EnvUtf8("HOME"), {}};
+    std::string Home = EnvUtf8("HOME");
+    // A service started without HOME still has a home in the password database.
+    if (const passwd* Pw = Home.empty() ? getpwuid(getuid()) : nullptr; Pw && Pw->pw_dir) Home = Pw->pw_dir;
+    return {EnvUtf8("XDG_CONFIG_HOME"), Home, {}};
 #endif
 }
 
@@ -86,11 +101,16 @@ std::filesystem::path ExecutableDir() {
 }
 
 ProgramFolder ChooseProgramFolder(const std::filesystem::path& ExeDir, const UserDirs& User) {
-    if (!Installed(ExeDir) && CanWriteIn(ExeDir)) return {ExeDir};
+    const bool Portable = !Installed(ExeDir) && MarkedPortable(ExeDir);
+    if (Portable && CanWriteIn(ExeDir)) return {ExeDir};
     const std::filesystem::path Dir = UserConfigDir(User);
     std::error_code Ec;
-    if (Dir.empty() || (!std::filesystem::create_directories(Dir, Ec) && Ec)) return {ExeDir};
-    return {Dir};
+    if (!Dir.empty() && (std::filesystem::create_directories(Dir, Ec) || !Ec)) return {Dir};
+    // Without a user folder an installed program still keeps out of its own.
+    if (!Installed(ExeDir)) return {ExeDir};
+    const std::filesystem::path Temp = std::filesystem::temp_directory_path(Ec) / "vortan";
+    std::filesystem::create_directories(Temp, Ec);
+    return {Temp};
 }
 
 } // namespace vortan

@@ -1,6 +1,6 @@
 #pragma once
 // The folder that holds the program's settings, history, log, association, scene and COM port
-// files: beside the program, or the user's configuration folder when the program is installed.
+// files: beside the program in a portable copy, the user's configuration folder otherwise.
 
 #include <filesystem>
 #include <string>
@@ -27,14 +27,17 @@ UserDirs UserDirsFromEnvironment();
 // ../share/applications on POSIX, the uninstaller beside the program on Windows.
 inline constexpr const char* DESKTOP_ENTRY = "vortan.desktop";
 inline constexpr const char* UNINSTALLER = "Uninstall.exe";
+// An empty file of this name beside the program makes a copy portable before it has settings.
+inline constexpr const char* PORTABLE_MARKER = "portable";
 
 // The folder of the running program file; the working folder when the system does not say.
 std::filesystem::path ExecutableDir();
 
-// The executable's folder while a file can be made there (the portable layout) and the program
-// is not installed; otherwise the user's folder, created when missing: %APPDATA%\vortan on
-// Windows, $XDG_CONFIG_HOME/vortan (by default ~/.config/vortan) elsewhere. A user folder that
-// cannot be made leaves the executable's folder.
+// The executable's folder when it is portable: not installed, holding the settings file or the
+// portable marker, and writable. Otherwise the user's folder, created when missing:
+// %APPDATA%\vortan on Windows, $XDG_CONFIG_HOME/vortan (by default ~/.config/vortan) elsewhere.
+// Without a user folder the executable's folder, or for an installed program the temporary
+// folder's vortan (an installed program run as root never writes beside itself).
 ProgramFolder ChooseProgramFolder(const std::filesystem::path& ExeDir, const UserDirs& User);
 
 } // namespace vortan

@@ -21,6 +21,8 @@ constexpr TextPair PROG_TEXTS[] = {
     {"--> keine Flash-Größe, nichts an den AVR gesendet !!!",
      "--> no flash size, nothing sent to the AVR !!!"},
     {"Bytes hinter dem Flash-Ende nicht programmiert", "bytes beyond the end of the flash not programmed"},
+    {"Das Image ist größer als der Flash des Prozessors. Nur den Anfang programmieren?",
+     "The image is larger than the processor's flash. Program only its beginning?"},
     {"Löschen vom Programmer nicht bestätigt", "Erase not confirmed by the programmer"},
     {"Lock-Bits vom Programmer nicht bestätigt", "Lock bits not confirmed by the programmer"},
     {"Keine Antwort bei Adresse", "No answer at address"},

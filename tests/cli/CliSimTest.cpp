@@ -229,6 +229,9 @@ TEST_F(CliSim, DumpShowsTheViewersLinesOfTheTargetFlash) {
         Expected += L + "\n";
     Expected += DumpLine(DumpPrefix(DumpSource::CpuFlash, 0x100), Bytes) + "\n";
     EXPECT_EQ(R.Out.substr(0, Expected.size()), Expected);
+    // The heading follows --lang as every other text does.
+    const Run En = Cli({"--lang", "en", "dump", "flash", "100"});
+    EXPECT_EQ(En.Out.substr(0, En.Out.find('\n', 4) + 1), "  \n  Address   AVR data\n") << En.Out;
     EXPECT_EQ(Dump("target-reset.txt"), "released\n");
 }
 

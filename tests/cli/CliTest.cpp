@@ -1,5 +1,6 @@
 #include "../TempDir.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +19,10 @@ class CliTest : public TempDirTest {
         std::string Err;
     };
 
-    // Runs vortan-cli with the arguments, each quoted for the shell.
+    // Runs vortan-cli with the arguments, each quoted for the shell, with a home of the test's
+    // own for the settings it keeps.
     Run Cli(const std::vector<std::string>& Args) const {
-        std::string Cmd = "'" + std::string(VORTAN_CLI) + "'";
+        std::string Cmd = "HOME='" + Path("home") + "' XDG_CONFIG_HOME= '" + std::string(VORTAN_CLI) + "'";
         for (const auto& A : Args)
             Cmd += " '" + A + "'";
         Cmd += " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
@@ -154,10 +156,13 @@ TEST_F(CliTest, AReadOnlyTargetIsRefusedAndKeptForAnOrdinaryUser) {
 
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
+// The error first, then one line that points at the help; never the whole usage.
 TEST_P(CliUsageTest, BadUsageExitsWithTwo) {
     const Run R = Cli(GetParam());
     EXPECT_EQ(R.Status, 2);
-    EXPECT_EQ(R.Err.rfind("usage: vortan-cli", 0), 0u) << R.Err;
+    EXPECT_EQ(R.Err.rfind("vortan-cli: ", 0), 0u) << R.Err;
+    EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 2) << R.Err;
+    EXPECT_NE(R.Err.find("\nMehr mit 'vortan-cli "), std::string::npos) << R.Err;
     EXPECT_EQ(R.Out, "");
 }
 
@@ -172,7 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"info", "a.bin", "--from", "bin"},
                       std::vector<std::string>{"info", "a.bin", "--format", "bin", "--format", "s1"},
                       std::vector<std::string>{"convert", "a.bin", "--from", "bin", "b.txt"},
-                      std::vector<std::string>{"convert", "a.bin", "b.txt", "--to", "s3"},
+                      std::vector<std::string>{"convert", "a.dat", "b.txt", "--to", "s3"},
+                      std::vector<std::string>{"info", "a.bin", "--format=ihex2"},
+                      std::vector<std::string>{"info", "--json=yes", "a.bin"},
                       std::vector<std::string>{"convert", "a.bin", "--from", "bin", "--to", "s3"},
                       std::vector<std::string>{"convert", "a", "--from", "bin", "b", "--to", "s3", "--format",
                                                "1"}),
@@ -213,6 +220,73 @@ INSTANTIATE_TEST_SUITE_P(
                                                "E4,D1,FF,00"},
                       std::vector<std::string>{"program", "FILE", "--format", "bin", "--fuses", "E4,XY"},
                       std::vector<std::string>{"read", "out.bin", "--format", "elf"}));
+
+// The conventions command-line users bring: global options anywhere, --opt=value, --, the
+// format from the name, --version, short usage errors, one JSON object under --json.
+struct Convention {
+    const char* Name;
+    std::vector<std::string> Args; // HEX stands for a small Intel HEX file
+    int Exit;
+    const char* Out; // stdout starts with this
+    const char* Err; // stderr is exactly this
+};
+
+void PrintTo(const Convention& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class CliConvention : public CliTest, public ::testing::WithParamInterface<Convention> {};
+
+TEST_P(CliConvention, HoldsAsUsersExpect) {
+    const Convention& C = GetParam();
+    WriteBytes("f.hex", ":10000000000102030405060708090A0B0C0D0E0F78\n:00000001FF\n");
+    std::vector<std::string> Args;
+    for (const std::string& A : C.Args)
+        Args.push_back(A == "HEX" ? Path("f.hex") : A);
+    const Run R = Cli(Args);
+    EXPECT_EQ(R.Status, C.Exit) << R.Err;
+    EXPECT_EQ(R.Out.rfind(C.Out, 0), 0U) << R.Out;
+    EXPECT_EQ(R.Err, C.Err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CliConvention,
+    ::testing::Values(
+        Convention{"GlobalOptionBeforeFileCommand",
+                   {"--lang", "en", "info", "HEX", "--format", "ihex"},
+                   0,
+                   "MemStartAdr: 0\nMemStopAdr: 15\n",
+                   ""},
+        Convention{"InlineValuesAndDoubleDash",
+                   {"info", "--lang=en", "--format=ihex", "--", "HEX"},
+                   0,
+                   "MemStartAdr: 0\nMemStopAdr: 15\n",
+                   ""},
+        Convention{
+            "InfoTakesTheFormatFromTheName", {"info", "HEX"}, 0, "MemStartAdr: 0\nMemStopAdr: 15\n", ""},
+        Convention{"Version", {"--version"}, 0, "vortan-cli 6.", ""},
+        Convention{"SlotOutOfRangeSaysTheRange",
+                   {"--lang", "en", "--port", "/dev/null", "store", "HEX", "--slot", "17"},
+                   2,
+                   "",
+                   "vortan-cli: slot must be 1–16\nTry 'vortan-cli store --help'.\n"},
+        // Fresh settings speak German, and so does bad usage without --lang.
+        Convention{"UsageInTheSettingsLanguage",
+                   {"info", "HEX", "--format=elf"},
+                   2,
+                   "",
+                   "vortan-cli: Unbekanntes Format: --format elf\nMehr mit 'vortan-cli info --help'.\n"},
+        Convention{"UnknownCommandUnderJsonIsOneObject",
+                   {"--lang", "en", "--json", "bogus"},
+                   2,
+                   "{\"outcome\":\"usage\",\"exit\":2,\"message\":\"unknown command: bogus\"",
+                   ""},
+        Convention{"CommandUsageUnderJsonIsOneObject",
+                   {"store", "HEX", "--slot=0", "--json", "--lang", "en", "--port", "/dev/null"},
+                   2,
+                   "{\"outcome\":\"usage\",\"exit\":2,\"message\":\"slot must be 1–16\"",
+                   ""}),
+    [](const auto& I) { return std::string(I.param.Name); });
 
 TEST_F(CliTest, EveryCommandHasItsHelp) {
     const Run All = Cli({"--help"});

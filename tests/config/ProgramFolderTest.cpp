@@ -1,12 +1,15 @@
-// Where the program keeps its files: beside itself in the portable layout, else the user's
-// configuration folder. Run as an ordinary user (nobody when the tests run as root), since root
-// may write into any folder.
+// Where the program keeps its files: beside itself in a portable copy (settings or marker
+// there), else the user's configuration folder. Run as an ordinary user (nobody when the tests
+// run as root), since root may write into any folder, and as root where that is the point.
 #include "config/ProgramFolder.h"
 
 #include "TempDir.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <grp.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@ struct FolderCase {
     const char* XdgConfigHome; // below the test folder unless it starts with '='
     bool HasHome;
     const char* Expected; // below the test folder
+    bool AsRoot = false;  // as the test runs (root on CI) instead of as an ordinary user
 };
 
 void PrintTo(const FolderCase& C, std::ostream* Os) {
@@ -58,16 +62,33 @@ class ProgramFolderChoice : public TempDirTest, public ::testing::WithParamInter
     void SetUp() override {
         TempDirTest::SetUp();
         namespace fs = std::filesystem;
-        // bin/ is root's (read-only to the user), portable/ and home/ are open to the user,
-        // installed/bin/ is writable but an installation.
-        for (const char* D : {"bin", "portable", "home", "installed/bin", "installed/share/applications"})
+        // bin/ and marked-ro/ are root's (read-only to the user); the others are open to the
+        // user. installed/bin/ is writable and holds settings but is an installation.
+        for (const char* D : {"bin", "marked-ro", "portable", "settings", "plain", "home", "tmp",
+                              "installed/bin", "installed/share/applications"})
             fs::create_directories(Dir / D);
         std::ofstream(Dir / "installed/share/applications" / DESKTOP_ENTRY) << "[Desktop Entry]\n";
+        std::ofstream(Dir / "portable" / PORTABLE_MARKER).flush();
+        std::ofstream(Dir / "marked-ro" / PORTABLE_MARKER).flush();
+        std::ofstream(Dir / "settings/DefaultW.dat") << "x";
+        std::ofstream(Dir / "installed/bin/DefaultW.dat") << "x";
         fs::permissions(Dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
-        for (const char* D : {"portable", "home", "installed/bin"})
+        for (const char* D : {"portable", "settings", "plain", "home", "tmp", "installed/bin"})
             fs::permissions(Dir / D, fs::perms::all);
+        // Where an installed program without a user folder goes.
+        const char* Tmp = std::getenv("TMPDIR");
+        OldTmp = Tmp ? std::optional<std::string>(Tmp) : std::nullopt;
+        setenv("TMPDIR", (Dir / "tmp").c_str(), 1);
     }
+    void TearDown() override {
+        if (OldTmp)
+            setenv("TMPDIR", OldTmp->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        TempDirTest::TearDown();
+    }
+    std::optional<std::string> OldTmp;
 };
 
 TEST_P(ProgramFolderChoice, PicksTheFolderAndCreatesTheUsersOne) {
@@ -78,21 +99,35 @@ TEST_P(ProgramFolderChoice, PicksTheFolderAndCreatesTheUsersOne) {
             C.XdgConfigHome[0] == '=' ? C.XdgConfigHome + 1 : (Dir / C.XdgConfigHome).string();
     if (C.HasHome) User.Home = (Dir / "home").string();
     const std::filesystem::path Exe = Dir / C.ExeDir;
-    const std::string Chosen = AsOrdinaryUser([&] { return ChooseProgramFolder(Exe, User).Dir.string(); });
+    const auto Choose = [&] { return ChooseProgramFolder(Exe, User).Dir.string(); };
+    const std::string Chosen = C.AsRoot ? Choose() : AsOrdinaryUser(Choose);
     EXPECT_EQ(std::filesystem::path(Chosen).lexically_normal(), (Dir / C.Expected).lexically_normal());
     EXPECT_TRUE(std::filesystem::is_directory(Chosen));
+    // The choice itself leaves nothing beside a program that is not portable.
+    if (std::string(C.ExeDir) != C.Expected) {
+        EXPECT_FALSE(std::filesystem::exists(Exe / ".vortan-write-test"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramFolderChoice,
     ::testing::Values(
-        FolderCase{"PortableFolderStays", "portable", nullptr, true, "portable"},
+        FolderCase{"PortableMarkerStays", "portable", nullptr, true, "portable"},
+        FolderCase{"SettingsFileMakesItPortable", "settings", nullptr, true, "settings"},
+        FolderCase{"UnmarkedWritableFolderGoesToDotConfig", "plain", nullptr, true, "home/.config/vortan"},
+        FolderCase{"UnmarkedFolderAsRootGoesToDotConfig", "plain", nullptr, true, "home/.config/vortan",
+                   true},
+        FolderCase{"ReadOnlyMarkedFolderGoesToDotConfig", "marked-ro", nullptr, true, "home/.config/vortan"},
         FolderCase{"ReadOnlyFolderGoesToDotConfig", "bin", nullptr, true, "home/.config/vortan"},
         FolderCase{"XdgConfigHomeWins", "bin", "home/xdg", true, "home/xdg/vortan"},
         FolderCase{"RelativeXdgConfigHomeIsIgnored", "bin", "=relative", true, "home/.config/vortan"},
         FolderCase{"InstalledProgramUsesTheUsersFolder", "installed/bin", nullptr, true,
                    "home/.config/vortan"},
-        FolderCase{"NoUserFolderLeavesTheProgramsFolder", "bin", nullptr, false, "bin"}),
+        FolderCase{"InstalledAsRootUsesTheUsersFolder", "installed/bin", nullptr, true, "home/.config/vortan",
+                   true},
+        FolderCase{"NoUserFolderLeavesTheProgramsFolder", "bin", nullptr, false, "bin"},
+        FolderCase{"InstalledWithoutUserFolderUsesTheTemporaryFolder", "installed/bin", nullptr, false,
+                   "tmp/vortan", true}),
     [](const auto& Info) { return Info.param.Name; });
 
 } // namespace

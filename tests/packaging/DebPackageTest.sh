@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package unpacked into a temporary root: its programs answer --help, the desktop
+# The Debian package unpacked into a temporary root: its programs answer --help and --version,
+# the manual pages list every option the programs take, the copyright file is there, the desktop
 # entry, icon, udev rule and manual pages are in place, and the application, started as an
 # ordinary user on a virtual display, creates its files in that user's folder and reaches the
 # simulated box through the ComPorts.txt there.
@@ -51,9 +52,13 @@ root=$work/root
 dpkg -x "$deb" "$root"
 bin=$root/usr/bin
 
-"$bin/vortan-cli" --help | grep -q "usage: vortan-cli" || fail "vortan-cli --help"
-"$bin/vortan-sim" --help | grep -q "Usage: vortan-sim" || fail "vortan-sim --help"
+"$bin/vortan-cli" --help | grep "usage: vortan-cli" >/dev/null || fail "vortan-cli --help"
+"$bin/vortan-sim" --help | grep "Usage: vortan-sim" >/dev/null || fail "vortan-sim --help"
 [ -x "$bin/vortan" ] || fail "no vortan in the package"
+version=$(dpkg-deb -f "$deb" Version)
+for program in vortan vortan-cli vortan-sim; do
+  [ "$("$bin/$program" --version)" = "$program $version" ] || fail "$program --version"
+done
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6serialport6 libftdi1-2; do
@@ -66,9 +71,26 @@ rule=$root/usr/lib/udev/rules.d/60-vortan.rules
 for want in 'ATTR{idVendor}=="0403"' '6001' '6015' 'TAG+="uaccess"' 'GROUP="plugdev"'; do
   grep -qF -- "$want" "$rule" || fail "udev rule lacks $want"
 done
-for page in vortan-cli vortan-sim; do
+for page in vortan vortan-cli vortan-sim; do
   zcat "$root/usr/share/man/man1/$page.1.gz" | grep -q '^\.TH' || fail "manual page of $page"
 done
+# The option lists are the programs' own: every option their help names is on the page.
+page_has() {
+  local page=$1
+  shift
+  local text
+  text=$(zcat "$root/usr/share/man/man1/$page.1.gz" | sed 's/\\-/-/g')
+  for want in "$@"; do
+    grep -qF -- "$want" <<<"$text" || fail "$page.1 lacks $want"
+  done
+}
+mapfile -t cli_options < <("$bin/vortan-cli" --help | grep -oE -- '--[a-z-]+' | sort -u)
+mapfile -t program_options < <("$bin/vortan-cli" program --help | grep -oE -- '--[a-z-]+' | sort -u)
+mapfile -t sim_options < <("$bin/vortan-sim" --help | grep -oE -- '--[a-z-]+' | sort -u)
+page_has vortan-cli "${cli_options[@]}" "${program_options[@]}" parts '~/.config/vortan'
+page_has vortan-sim "${sim_options[@]}" SIGUSR2 state.txt ATmega328P
+page_has vortan --version '~/.config/vortan'
+grep -q '^Files: \*' "$root/usr/share/doc/vortan/copyright" || fail "no copyright file"
 
 # The application as an ordinary user (root could write beside the program), on Xvfb.
 home=$work/home

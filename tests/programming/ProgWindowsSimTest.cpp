@@ -21,6 +21,9 @@ TEST_P(ProgramPart, FlashHoldsTheImageVerifyPassesAndReadBackFillsTheImage) {
     const PartCase& C = GetParam();
     Start({"--target", std::to_string(C.Proz)});
     LoadImage(C.Proz, C.ImageBytes);
+    // The window asks before it programs only the beginning of the image.
+    const bool Partial = C.ImageBytes > GetProzSizeInByte(C.Proz);
+    if (Partial) Dlg.Answers.push_back(true);
     Program([](TProgAvr& W) {
         W.ChSetLock->setChecked(false);
         W.ChVerify->setChecked(true);
@@ -36,7 +39,7 @@ TEST_P(ProgramPart, FlashHoldsTheImageVerifyPassesAndReadBackFillsTheImage) {
     EXPECT_EQ(R.LInfo->text(), "Alle Daten in Puffer eingelesen !!!");
     const int32_t Size = GetProzSizeInByte(C.Proz);
     EXPECT_EQ(State->Mem.MemStopAdr, Size - 1);
-    EXPECT_TRUE(Dlg.Log.empty());
+    EXPECT_EQ(Dlg.Log.size(), Partial ? 1U : 0U);
 
     const std::string Flash = TargetFlash();
     const auto Written = static_cast<std::size_t>(std::min(Size, C.ImageBytes));

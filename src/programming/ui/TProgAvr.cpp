@@ -148,6 +148,14 @@ void TProgAvr::ShowAvrData() {
 
 void TProgAvr::BtnProgAvrClick() {
     if (Running() || Link == nullptr) return;
+    // A partial image is no image unless the user says so.
+    const int32_t Beyond = State.Mem.MemStopAdr + 1 - GetProzSizeInByte(State.Set.ProzTyp);
+    if (GetProzSizeInByte(State.Set.ProzTyp) > 0 && Beyond > 0 &&
+        !Dlg.Question(
+            this, LKorr("Das Image ist größer als der Flash des Prozessors. Nur den Anfang programmieren?") +
+                      QStringLiteral(" (") + QString::number(Beyond) + QStringLiteral(" ") +
+                      LKorr("Bytes hinter dem Flash-Ende nicht programmiert") + QStringLiteral(")")))
+        return;
     const Run R(*this);
     BtnProgAvr->setEnabled(false);
     ProgEsc = false;
