@@ -6,6 +6,17 @@
 #include <algorithm>
 
 namespace vortan {
+namespace {
+
+// A byte that did not arrive is no difference in the flash: the box or the target fell silent.
+RunEnd Compared(AvrJob& J, int32_t Adr) {
+    const int32_t Got = J.Prog.ReadAvrByte(Adr);
+    if (Got < 0) return {RunPhase::Verify, RunCause::NoReply, Adr, {}};
+    if (Got != J.Mem.ByteAt(Adr)) return {RunPhase::Verify, RunCause::Mismatch, Adr, {}};
+    return {};
+}
+
+} // namespace
 
 RunEnd VerifyAvr(AvrJob& J, Progress& P) {
     if (std::string Refusal = UnknownPartRefusal(J.S); !Refusal.empty())
@@ -29,10 +40,10 @@ RunEnd VerifyAvr(AvrJob& J, Progress& P) {
             P.Position(I / Step);
             P.ProcessEvents();
         }
-        if (End.Done() && J.Prog.ReadAvrByte(I) != J.Mem.ByteAt(I))
-            End = {RunPhase::Verify, RunCause::Mismatch, I, {}};
+        if (End.Done()) End = Compared(J, I);
     }
     J.Prog.SetProgLed(End.Done() ? LEDOFF : ERRLED);
+    CheckBoxStillThere(J.Link, End);
     return End;
 }
 
@@ -59,8 +70,7 @@ RunEnd VerifyInRun(AvrJob& J, ProgView& V) {
             V.Position(I);
             V.ProcessEvents();
         }
-        if (End.Done() && J.Prog.ReadAvrByte(I) != J.Mem.ByteAt(I))
-            End = {RunPhase::Verify, RunCause::Mismatch, I, {}};
+        if (End.Done()) End = Compared(J, I);
     }
     return End;
 }

@@ -356,6 +356,22 @@ TEST_F(MovedAddressRun, ReadBackFromAnotherPlaceIsRefusedAndLeavesNoImage) {
               "Keine Antwort bei Adresse 01F0h --> Einlesen abgebrochen !!!");
 }
 
+// A box that is gone in the middle of a compare is no difference in the flash: the compare
+// says the box no longer answers.
+TEST_F(ProgFixture, AVerifyWhoseBoxVanishesSaysSoInsteadOfAMismatch) {
+    Opt.TargetType = ATINY13;
+    Opt.Faults.VanishAfterBytes = 150;
+    Start();
+    S.ProzTyp = ATINY13;
+    FillImage(300);
+    for (int32_t A = 0; A < 300; ++A)
+        Target().Flash()[static_cast<std::size_t>(A)] = static_cast<uint8_t>(Mem.ByteAt(A));
+    RecordingView P;
+    const RunEnd End = WithJob([&](AvrJob& J) { return VerifyAvr(J, P); });
+    EXPECT_EQ(End.Cause, RunCause::BoxGone);
+    EXPECT_GT(End.Address, 0);
+}
+
 // A target outside programming mode answers every read with a blank byte: no image of it.
 TEST_F(ProgFixture, ReadBackWithoutATargetIsRefused) {
     Opt.TargetType = ATINY13;
