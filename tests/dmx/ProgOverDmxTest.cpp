@@ -5,8 +5,8 @@
 #include "config/Catalogue.h"
 #include "dmx/UProgOverDmx.h"
 #include "formats/RWFiles.h"
-#include "port/FakeFtdiDriver.h"
 #include "sim/SimLink.h"
+#include "support/PortRig.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -56,10 +56,8 @@ class ProgOverDmxTest : public TempDirTest {
     void Start(const sim::SimOptions& O = {}, bool StuckLevel = false) {
         Link = std::make_unique<sim::SimLink>(Clk, O);
         Stuck = std::make_unique<StuckTunnel>(*Link);
-        Com = std::make_unique<ComRt>(StuckLevel ? static_cast<SerialDevice&>(*Stuck) : *Link, Usb, Clk,
-                                      Ports, [](const std::string&, int32_t) {});
-        Com->CreateCom();
-        Prog = std::make_unique<Progrout>(*Com, S);
+        Rig =
+            std::make_unique<test::PortRig>(Clk, StuckLevel ? static_cast<SerialDevice&>(*Stuck) : *Link, S);
     }
     // An image of Size bytes for fixtures of type 7, version Version, on an ATmega32 (128-byte pages).
     void UseImage(std::size_t Size, uint8_t Version = 2) {
@@ -70,7 +68,7 @@ class ProgOverDmxTest : public TempDirTest {
         S.ProzTyp = ATMEGA32;
     }
     DmxRunEnd Run(bool SameVersion = false) {
-        LinkSession Session(*Prog);
+        LinkSession Session(Rig->P);
         UProgOverDmx P(Session, Mem, S);
         const DmxRunEnd End = P.Run(SameVersion, Rec);
         LastAktAdr = P.AktAdr;
@@ -94,14 +92,10 @@ class ProgOverDmxTest : public TempDirTest {
     }
 
     FakeClock Clk;
-    FakeFtdiDriver Ftdi{Clk};
-    D2XXUnit Usb{Ftdi};
-    ComPortMap Ports{ProgramFolder{"no-such-folder"}, [] { return std::vector<std::string>{"box"}; }};
     std::unique_ptr<sim::SimLink> Link;
     std::unique_ptr<StuckTunnel> Stuck;
-    std::unique_ptr<ComRt> Com;
     Settings S;
-    std::unique_ptr<Progrout> Prog;
+    std::unique_ptr<test::PortRig> Rig;
     MemImage Mem;
     Recorder Rec;
     std::vector<uint8_t> Img;
@@ -135,7 +129,7 @@ TEST_F(ProgOverDmxTest, FixtureOfTheImageTypeEndsWithTheImageOverWholePages) {
         EXPECT_TRUE(Received(PatternBytes(11)));
         EXPECT_FALSE(Box().Line().InTunnel());
         EXPECT_FALSE(Box().Line().OutputRunning());
-        EXPECT_FALSE(Com->CpOpen);
+        EXPECT_FALSE(Rig->Com.CpOpen);
         EXPECT_EQ(S.FileNameAry[0], S.AktFileName);
         EXPECT_EQ(Rec.Texts,
                   (std::vector<std::string>{"Bootloader starten ...", "Speicher im AVR loeschen ...",
@@ -198,7 +192,7 @@ TEST_F(ProgOverDmxTest, CancelTakesEffectAfterTheFirstPageAndStillSendsTheStopPa
     EXPECT_EQ(Rec.Texts.back(), "Programmierung abgebrochen !");
     EXPECT_EQ(Rec.LastPos, 0);
     EXPECT_TRUE(Received(PatternBytes(11)));
-    EXPECT_FALSE(Com->CpOpen);
+    EXPECT_FALSE(Rig->Com.CpOpen);
 }
 
 TEST_F(ProgOverDmxTest, ABufferThatNeverDrainsEndsTheRunWithinSecondsThroughTheCommonEnd) {
@@ -215,7 +209,7 @@ TEST_F(ProgOverDmxTest, ABufferThatNeverDrainsEndsTheRunWithinSecondsThroughTheC
                               "Prog. buffer of the VORTAN does not empty --> programming stopped !"}));
     EXPECT_EQ(Box().Fixture().PagesProgrammed(), 0);
     EXPECT_TRUE(Received(PatternBytes(11)));
-    EXPECT_FALSE(Com->CpOpen);
+    EXPECT_FALSE(Rig->Com.CpOpen);
 }
 
 TEST_F(ProgOverDmxTest, NoBoxOrNoFileSendsNothingToTheFixtures) {
@@ -245,7 +239,7 @@ TEST_F(ProgOverDmxTest, NoBoxOrNoFileSendsNothingToTheFixtures) {
         }
         EXPECT_EQ(Rec.Loaded, 0);
         EXPECT_EQ(Box().Fixture().PagesProgrammed(), 0);
-        EXPECT_FALSE(Com->CpOpen);
+        EXPECT_FALSE(Rig->Com.CpOpen);
     }
 }
 

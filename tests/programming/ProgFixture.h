@@ -4,13 +4,13 @@
 
 #include "TempDir.h"
 #include "config/Catalogue.h"
-#include "port/FakeFtdiDriver.h"
 #include "programming/AvrJob.h"
 #include "programming/Prog.h"
 #include "programming/ProgRun.h"
 #include "programming/UReadAvr.h"
 #include "programming/Verify.h"
 #include "sim/SimLink.h"
+#include "support/PortRig.h"
 
 #include <functional>
 #include <memory>
@@ -54,14 +54,18 @@ class ProgFixture : public TempDirTest {
     // Builds the box and the job; call again after changing Opt.
     void Start() {
         Link = std::make_unique<sim::SimLink>(Clk, Opt);
-        Com = std::make_unique<ComRt>(*Link, Usb, Clk, Ports, [](const std::string&, int32_t) {});
-        Com->CreateCom();
-        Prog = std::make_unique<Progrout>(*Com, S);
+        Connect(*Link);
         Folder = ProgramFolder{Dir};
+    }
+    // The port layer over Peer (the simulator, or a link that changes something on the way),
+    // with the fixture's settings.
+    void Connect(SerialDevice& Peer) {
+        Rig = std::make_unique<test::PortRig>(Clk, Peer, S);
+        Rig->Ports.Present = BoxPresent;
     }
     // Each call is one command: its own session around the routine.
     template <typename F> auto WithJob(F Work) {
-        LinkSession Link(*Prog);
+        LinkSession Link(Rig->P);
         AvrJob J(Link, Mem, S, Folder);
         return Work(J);
     }
@@ -91,15 +95,9 @@ class ProgFixture : public TempDirTest {
     FakeClock Clk;
     sim::SimOptions Opt;
     bool BoxPresent = true;
-    FakeFtdiDriver Ftdi{Clk};
-    D2XXUnit Usb{Ftdi};
-    ComPortMap Ports{ProgramFolder{"no-such-folder"}, [this] {
-                         return BoxPresent ? std::vector<std::string>{"box"} : std::vector<std::string>{};
-                     }};
     std::unique_ptr<sim::SimLink> Link;
-    std::unique_ptr<ComRt> Com;
     Settings S;
-    std::unique_ptr<Progrout> Prog;
+    std::unique_ptr<test::PortRig> Rig;
     MemImage Mem;
     ProgramFolder Folder;
 };

@@ -50,7 +50,7 @@ TEST_P(ProgWrite, TargetHoldsTheImageOverTheProgrammedRangeAndTheVerifyPasses) {
     EXPECT_FALSE(V.LastIsError);
     EXPECT_FALSE(Target().InProgMode()) << "reset released";
     EXPECT_TRUE(std::filesystem::exists(Folder.File("HistoryW.TXT")));
-    EXPECT_FALSE(Com->CpOpen);
+    EXPECT_FALSE(Rig->Com.CpOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,7 +131,7 @@ TEST_P(ProgRefusal, ShowsTheErrorBoxAndWritesNothing) {
     EXPECT_EQ(V.Errors, std::vector<std::string>{GetParam().Error});
     EXPECT_TRUE(V.Statuses.empty());
     EXPECT_EQ(Target().Flash()[0], 0xFF);
-    EXPECT_FALSE(Com->CpOpen);
+    EXPECT_FALSE(Rig->Com.CpOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, ProgRefusal,
@@ -164,7 +164,7 @@ TEST_F(ProgFixture, ReloadFailureShowsTheLoadersMessageAndEndsTheRun) {
     EXPECT_FALSE(Run(ProgChoices{}, V));
     EXPECT_FALSE(V.LoadError.empty());
     EXPECT_EQ(Target().Erases(), 0);
-    EXPECT_FALSE(Com->CpOpen);
+    EXPECT_FALSE(Rig->Com.CpOpen);
 }
 
 TEST_F(ProgFixture, VerifyWindowComparesUpToTheFlashEndAndFailsOnALockedTarget) {

@@ -87,9 +87,7 @@ class TargetOutcome : public ProgFixture, public ::testing::WithParamInterface<O
         Opt.TargetType = C.TargetType;
         Start();
         Refusing = std::make_unique<RefusingBox>(*Link, C.Box);
-        Com = std::make_unique<ComRt>(*Refusing, Usb, Clk, Ports, [](const std::string&, int32_t) {});
-        Com->CreateCom();
-        Prog = std::make_unique<Progrout>(*Com, S);
+        Connect(*Refusing);
         S.ProzTyp = C.ProzTyp;
         S.FuseLow = 0xE1;
         FillImage(C.ImageBytes);
@@ -127,11 +125,11 @@ TEST_P(TargetOutcome, ReportsSuccessOnlyOnTheBoxsConfirmation) {
         Success = Run(Choices, V);
         Shown = V.Statuses.empty() ? "" : V.Statuses.back();
     } else {
-        LinkSession Session(*Prog, LinkSession::Identify::Yes);
+        LinkSession Session(Rig->P, LinkSession::Identify::Yes);
         ASSERT_TRUE(Session.Ready());
         Link->Box().ClearReceived();
         const TargetCmdResult R =
-            C.Cmd == Command::Erase ? EraseTarget(*Prog, S) : LockTarget(*Prog, S, 0xE0);
+            C.Cmd == Command::Erase ? EraseTarget(Rig->P, S) : LockTarget(Rig->P, S, 0xE0);
         Success = R.End == TargetCmdEnd::Done;
         Shown = R.Error;
     }
@@ -237,9 +235,7 @@ class MovedAddressRun : public ProgFixture, public ::testing::WithParamInterface
         Opt.TargetType = Part;
         Start();
         Moving = std::make_unique<MovedAddress>(*Link);
-        Com = std::make_unique<ComRt>(*Moving, Usb, Clk, Ports, [](const std::string&, int32_t) {});
-        Com->CreateCom();
-        Prog = std::make_unique<Progrout>(*Com, S);
+        Connect(*Moving);
         S.ProzTyp = Part;
         FillImage(300);
     }
@@ -303,9 +299,7 @@ TEST_P(ChipEraseRun, ProgrammingNoticesAnEraseOrAMissingPage) {
     Opt.TargetType = ATMEGA32;
     Start();
     PageWriteTurns Turning(*Link, C.Into);
-    Com = std::make_unique<ComRt>(Turning, Usb, Clk, Ports, [](const std::string&, int32_t) {});
-    Com->CreateCom();
-    Prog = std::make_unique<Progrout>(*Com, S);
+    Connect(Turning);
     S.ProzTyp = ATMEGA32;
     FillImage(300);
     std::vector<uint8_t> Image(Target().Flash().size(), 0xFF);

@@ -27,10 +27,14 @@ class OnePort final : public PortResolver {
 };
 
 struct PortRig {
-    PortRig(Clock& Clk, SerialDevice& Peer)
-        : Ftdi(Clk), Com(Peer, Usb, Clk, Ports, [this](const std::string& T, int32_t D) {
-              Log.push_back({T, D});
-          }) {
+    PortRig(Clock& Clk, SerialDevice& Peer) : PortRig(Clk, Peer, OwnSettings) {}
+    // With settings that outlive the rig, for a fixture that builds its link anew for a test.
+    PortRig(Clock& Clk, SerialDevice& Peer, Settings& Shared)
+        : Ftdi(Clk), Com(Peer, Usb, Clk, Ports,
+                         [this](const std::string& T, int32_t D) {
+                             Log.push_back({T, D});
+                         }),
+          S(Shared) {
         Com.CreateCom();
     }
     PortRig(const PortRig&) = delete;
@@ -41,7 +45,8 @@ struct PortRig {
     OnePort Ports;
     std::vector<LoggedLine> Log;
     ComRt Com;
-    Settings S;
+    Settings OwnSettings;
+    Settings& S;
     Progrout P{Com, S};
 };
 
