@@ -36,7 +36,7 @@ Session::Session(const GlobalOptions& G)
         Ports.Device = G.Port;
     }
     std::error_code Ec;
-    if (!G.Folder.empty() && !std::filesystem::is_directory(G.Folder, Ec))
+    if (!G.Folder.empty() && !std::filesystem::is_directory(PathFromUtf8(G.Folder), Ec))
         Refusal = Outcome{EXIT_USAGE, T("Programmordner fehlt") + ": " + G.Folder, 0, 0};
 }
 

@@ -1,5 +1,7 @@
 // identify, program, verify, read, erase and lock: the programming window's, the verify and
 // read-back windows' and the main menu's sequences on the command line.
+#include "base/FileIo.h"
+#include "base/Utf8Path.h"
 #include "cli/BoxCommands.h"
 #include "cli/CliArgs.h"
 #include "cli/CliView.h"
@@ -68,11 +70,10 @@ std::string FuseText(const Session& Ses, const TargetPlan& Plan) {
 // Empty when Path can be written (created and removed again when it did not exist).
 std::string CannotWrite(const std::string& Path) {
     std::error_code Ec;
-    const bool Existed = std::filesystem::exists(Path, Ec);
-    std::FILE* F = std::fopen(Path.c_str(), "ab");
-    if (F == nullptr) return std::strerror(errno);
-    std::fclose(F);
-    if (!Existed) std::filesystem::remove(Path, Ec);
+    const std::filesystem::path P = PathFromUtf8(Path);
+    const bool Existed = std::filesystem::exists(P, Ec);
+    if (!OpenFile(P, "ab")) return std::strerror(errno);
+    if (!Existed) std::filesystem::remove(P, Ec);
     return {};
 }
 

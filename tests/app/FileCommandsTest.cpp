@@ -5,6 +5,7 @@
 #include "formats/RWFiles.h"
 
 #include <QDir>
+#include <filesystem>
 
 namespace vortan {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFileFromTheStartFolder) {
     EXPECT_EQ(Dlg.Log[0].What, ScriptedDialogs::Kind::OpenFile);
     EXPECT_EQ(Dlg.Log[0].Text.toStdString(), StartFolder);
     EXPECT_EQ(State->Set.AktFileName, File);
-    EXPECT_EQ(State->Set.AktFilePath, Path("sub") + "/");
+    EXPECT_EQ(State->Set.AktFilePath, Path("sub") + char(std::filesystem::path::preferred_separator));
     EXPECT_EQ(State->Mem.ByteAt(0x3FF), 0x5A);
     EXPECT_EQ(Main().MemSize->text(), "1023 Bytes");
     EXPECT_EQ(Main().StatusMsg->text(), "Keine Signatur --> Nicht programmierbar !!!");

@@ -11,6 +11,13 @@ using namespace vortan;
 
 namespace {
 
+// Records hold the absolute path as the system spells it.
+#ifdef _WIN32
+const std::string AbsRoot = "C:\\";
+#else
+const std::string AbsRoot = "/";
+#endif
+
 class PersistFilesTest : public TempDirTest {
   protected:
     ProgramFolder Folder() const { return {Dir}; }
@@ -66,12 +73,13 @@ TEST_F(PersistFilesTest, HistoryLineHasDateSlashTimeAndTheFullPath) {
 }
 
 TEST_F(PersistFilesTest, AssociationRecordLayoutByteByByte) {
-    Settings S = Current("/fw/a.hex", 0xE1);
+    const std::string Name = AbsRoot + "a.hex";
+    Settings S = Current(Name, 0xE1);
     S.ProzTyp = -2;
     ASSERT_TRUE(SetProzFileAss(S, Folder()));
     std::string Want(256, '\0');
-    Want[0] = 9;
-    Want.replace(1, 9, "/fw/a.hex");
+    Want[0] = static_cast<char>(Name.size());
+    Want.replace(1, Name.size(), Name);
     Want.replace(152, 4, LittleEndian(3));
     Want.replace(156, 4, LittleEndian(0xFFFFFFFEu));
     Want.replace(164, 4, LittleEndian(0xE1));
@@ -104,7 +112,7 @@ TEST_F(PersistFilesTest, SameFileKeepsOneRecordWithTheLaterValues) {
 TEST_F(PersistFilesTest, RecordsThatCanNeverServeAreNeitherStoredNorUsed) {
     ASSERT_TRUE(SetProzFileAss(Current("/fw/a.hex", 0x11), Folder()));
     const std::string Before = ReadBytes("PrFileAssW.TXT");
-    const std::string Long = "/" + std::string(150, 'p');
+    const std::string Long = AbsRoot + std::string(150, 'p');
     EXPECT_FALSE(SetProzFileAss(Current(Long, 0x22), Folder()));
     EXPECT_FALSE(SetProzFileAss(Current(Long, 0x22), Folder()));
     EXPECT_EQ(ReadBytes("PrFileAssW.TXT"), Before) << "the file does not grow";

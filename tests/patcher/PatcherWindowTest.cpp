@@ -82,6 +82,9 @@ class Patcher : public AppFixture {
         MemImage Ours;
         ASSERT_EQ(LoadFile(Ours, App, IntExHex, DEUTSCH), "");
         EXPECT_EQ(Bytes(Ours, From, From + int32_t(Expected.size()) - 1), Expected);
+#ifdef _WIN32
+        GTEST_SKIP() << "the cross-check with srec_cat needs the build machine's tool, run by its shell";
+#endif
         const std::string Bin = Path("back.bin");
         ASSERT_EQ(std::system(("srec_cat " + App + " -intel -o " + Bin + " -binary").c_str()), 0);
         std::ifstream F(Bin, std::ios::binary);
