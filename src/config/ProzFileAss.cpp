@@ -1,6 +1,7 @@
 #include "config/ProzFileAss.h"
 
 #include "base/FileRead.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -64,10 +65,10 @@ ProzFileAssBytes EncodeProzFileAss(const TProzFileAss& R) {
 }
 
 std::string ProzFileAssKey(std::string_view Path) {
-    const std::filesystem::path Given{std::string(Path)};
+    const std::filesystem::path Given = PathFromUtf8(Path);
     std::error_code Ec;
     const std::filesystem::path Abs = std::filesystem::absolute(Given, Ec);
-    return (Ec ? Given : Abs).lexically_normal().string();
+    return PathToUtf8((Ec ? Given : Abs).lexically_normal());
 }
 
 std::size_t ProzFileAssHead(std::string_view Content) {
