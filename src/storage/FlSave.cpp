@@ -49,10 +49,10 @@ std::string SlotSizeError(int32_t FlashCode, int32_t MemStopAdr) {
 bool SendVortan(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
                 int32_t& PB) {
     const int32_t Lang = Set.Language;
-    const int32_t Sct = FlNr - 1;
+    const int32_t Sector = FlNr - 1;
     L.Com.AppendLog("SendVortan :  ", FlNr);
 
-    L.Prog.SendFlashSect(Sct);
+    L.Prog.SendFlashSect(Sector);
     P.Status("Erase ....", false);
     P.ProcessEvents();
     L.Com.DelayMs(10);
@@ -62,7 +62,7 @@ bool SendVortan(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_
     P.ProcessEvents();
     L.Com.DelayMs(100);
     L.Prog.ResetFlashProg(); // a failing reset shows at the first block
-    L.Prog.SendFlashSect(Sct);
+    L.Prog.SendFlashSect(Sector);
 
     TDatAry DA{};
     const auto Head = SlotHead(Mem, Set);
@@ -94,9 +94,9 @@ bool SendVortan(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_
     P.Status(FlSaveLKorr(Lang, "Flash prüfen ...."), false);
     P.ProcessEvents();
     L.Com.DelayMs(1000);
-    L.Prog.SendFlashSect(Sct);
+    L.Prog.SendFlashSect(Sector);
     L.Prog.ResetFlashProg();
-    if (!L.Prog.TestFlash(Sct)) {
+    if (!L.Prog.TestFlash(Sector)) {
         L.Com.AppendLog("TestFlashError", 0);
         return false;
     }
@@ -113,9 +113,9 @@ bool EraseVortan2Flash(LinkSession& L, int32_t FlNr) {
 
 namespace {
 
-bool ReadSlotHead(LinkSession& L, int32_t Sct, std::array<uint8_t, SLOT_IMAGE_OFFSET>& Head) {
+bool ReadSlotHead(LinkSession& L, int32_t Sector, std::array<uint8_t, SLOT_IMAGE_OFFSET>& Head) {
     if (!L.Prog.ResetFlashProg()) return false;
-    L.Prog.SendFlashSect(Sct);
+    L.Prog.SendFlashSect(Sector);
     TDatAry G{};
     for (std::size_t At = 0; At < Head.size(); At += 8) {
         if (!L.Prog.ReadByteFromFlash(G)) return false;
@@ -136,13 +136,13 @@ bool SlotHeaderErased(LinkSession& L, int32_t FlNr) {
 // The slots other than FlNr whose header differs from Before, as "4, 10"; a header that differs
 // is read once more, so a byte changed on the way of the read alone does not name a slot.
 bool ChangedSlots(LinkSession& L, const SlotHeads& Before, int32_t FlNr, std::string& Names) {
-    for (int32_t Sct = 0; Sct < SLOT_COUNT; ++Sct) {
-        if (Sct == FlNr - 1) continue;
-        const auto& Was = Before[static_cast<std::size_t>(Sct)];
+    for (int32_t Sector = 0; Sector < SLOT_COUNT; ++Sector) {
+        if (Sector == FlNr - 1) continue;
+        const auto& Was = Before[static_cast<std::size_t>(Sector)];
         std::array<uint8_t, SLOT_IMAGE_OFFSET> Now{};
-        if (ReadSlotHead(L, Sct, Now) && Now == Was) continue;
-        if (!ReadSlotHead(L, Sct, Now)) return false;
-        if (Now != Was) Names += (Names.empty() ? "" : ", ") + std::to_string(Sct + 1);
+        if (ReadSlotHead(L, Sector, Now) && Now == Was) continue;
+        if (!ReadSlotHead(L, Sector, Now)) return false;
+        if (Now != Was) Names += (Names.empty() ? "" : ", ") + std::to_string(Sector + 1);
     }
     return true;
 }
@@ -150,8 +150,8 @@ bool ChangedSlots(LinkSession& L, const SlotHeads& Before, int32_t FlNr, std::st
 } // namespace
 
 bool ReadSlotHeads(LinkSession& L, SlotHeads& Heads) {
-    for (int32_t Sct = 0; Sct < SLOT_COUNT; ++Sct)
-        if (!ReadSlotHead(L, Sct, Heads[static_cast<std::size_t>(Sct)])) return false;
+    for (int32_t Sector = 0; Sector < SLOT_COUNT; ++Sector)
+        if (!ReadSlotHead(L, Sector, Heads[static_cast<std::size_t>(Sector)])) return false;
     return true;
 }
 

@@ -135,12 +135,12 @@ BoxDump ShowRam(LinkSession& Link, int32_t& Adr, Progress& P) {
     return D;
 }
 
-BoxDump ShowFlash(LinkSession& Link, int32_t Sct, Progress& P) {
+BoxDump ShowFlash(LinkSession& Link, int32_t Sector, Progress& P) {
     // The select sends 7 bits, and the box knows nothing of a sector past its last.
-    if (Sct < 0 || Sct >= SLOT_COUNT) return Refused(NO_SECTOR);
+    if (Sector < 0 || Sector >= SLOT_COUNT) return Refused(NO_SECTOR);
     if (!Link.Prog.ResetFlashProg()) return Refused(NO_BOX);
     BoxDump D = Headed(DumpSource::BoxFlash, P, FLASH_DUMP_LINES);
-    Link.Prog.SendFlashSect(Sct);
+    Link.Prog.SendFlashSect(Sector);
     TDatAry G{};
     for (int32_t Line = 0; Line < FLASH_DUMP_LINES; ++Line) {
         int32_t B[16];
@@ -151,7 +151,7 @@ BoxDump ShowFlash(LinkSession& Link, int32_t Sct, Progress& P) {
             B[I] = G[static_cast<std::size_t>(I % 8)];
             if (!Arrived(D, B[I])) return D;
         }
-        D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::BoxFlash, Line * 16, Sct), B));
+        D.Text.Lines.push_back(DumpLine(DumpPrefix(DumpSource::BoxFlash, Line * 16, Sector), B));
         if (Stopped(D, P)) return D;
     }
     return D;

@@ -37,8 +37,8 @@ Progress& Unwatched();
 BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes, Progress& P = Unwatched());
 // 16 lines of box RAM from Adr; Adr ends after the last byte read.
 BoxDump ShowRam(LinkSession& Link, int32_t& Adr, Progress& P = Unwatched());
-// The whole storage sector Sct (0..15) in 1024 lines.
-BoxDump ShowFlash(LinkSession& Link, int32_t Sct, Progress& P = Unwatched());
+// The whole storage sector Sector (0..15) in 1024 lines.
+BoxDump ShowFlash(LinkSession& Link, int32_t Sector, Progress& P = Unwatched());
 
 // The dumps' messages in the language given, for the command line; the viewer is German only.
 std::string ShRomLKorr(int32_t Language, std::string_view German);
