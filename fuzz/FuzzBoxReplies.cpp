@@ -47,21 +47,12 @@ class ReplyStream final : public SerialDevice {
     std::size_t Pos = 0;
 };
 
-// Windows that show nothing and are never cancelled.
-template <typename Window> class Silent : public Window {
-  public:
-    void Status(const std::string&, bool) override {}
-    void Range(int32_t, int32_t) override {}
-    void Position(int32_t) override {}
-    void ProcessEvents() override {}
-    bool CancelRequested() override { return false; }
-};
-class NoDmxView final : public Silent<DmxProgress> {
+class NoDmxView final : public Unshown<DmxProgress> {
   public:
     void BufferLevel(int32_t) override {}
     void ImageLoaded() override {}
 };
-class NoView final : public Silent<ProgView> {
+class NoView final : public Unshown<ProgView> {
   public:
     void ShowCancel(bool) override {}
     void ErrorBox(const std::string&) override {}

@@ -18,4 +18,15 @@ class Progress {
     virtual bool CancelRequested() = 0;
 };
 
+// A window of any of the progress kinds that shows nothing and is never cancelled; what else
+// the kind asks for is the deriving class's.
+template <typename Window> class Unshown : public Window {
+  public:
+    void Status(const std::string&, bool) override {}
+    void Range(int32_t, int32_t) override {}
+    void Position(int32_t) override {}
+    void ProcessEvents() override {}
+    bool CancelRequested() override { return false; }
+};
+
 } // namespace vortan

@@ -61,15 +61,6 @@ bool Stopped(BoxDump& D, Progress& P) {
     return true;
 }
 
-class NoWatcher final : public Progress {
-  public:
-    void Status(const std::string&, bool) override {}
-    void Range(int32_t, int32_t) override {}
-    void Position(int32_t) override {}
-    void ProcessEvents() override {}
-    bool CancelRequested() override { return false; }
-};
-
 // Whether a byte arrived; a missing one ends the dump with the lines written so far.
 bool Arrived(BoxDump& D, int32_t B) {
     if (B >= 0) return true;
@@ -80,7 +71,7 @@ bool Arrived(BoxDump& D, int32_t B) {
 } // namespace
 
 Progress& Unwatched() {
-    static NoWatcher None;
+    static Unshown<Progress> None;
     return None;
 }
 
