@@ -107,8 +107,6 @@ const char* SourceName(PartSource From) {
         return "association record";
     case PartSource::Descriptor:
         return "descriptor";
-    case PartSource::Chosen:
-        return "--proc";
     case PartSource::Settings:
         break;
     }

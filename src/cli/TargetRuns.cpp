@@ -187,10 +187,12 @@ Outcome RunVerify(CommandRun& R) {
             const RunEnd End = VerifyAvr(J, V);
             V.EndBar();
             if (!End.Done()) {
-                Outcome Out = Ended(Ses, End,
-                                    End.Cause == RunCause::Cancelled
-                                        ? Ses.T("Vergleich abgebrochen")
-                                        : Ses.T("Fehler beim Vergleich !!! (Lock-Bits ?!?!)"));
+                // A box that fell silent is no difference in the flash.
+                const char* Text = End.Cause == RunCause::Cancelled ? "Vergleich abgebrochen"
+                                   : End.Cause == RunCause::BoxGone || End.Cause == RunCause::NoReply
+                                       ? "Keine Verbindung zum Programmer --> COM-Port pruefen"
+                                       : "Fehler beim Vergleich !!! (Lock-Bits ?!?!)";
+                Outcome Out = Ended(Ses, End, Ses.T(Text));
                 Out.Seconds = SecondsSince(Start);
                 return Out;
             }

@@ -13,9 +13,9 @@
 
 namespace vortan {
 
-// Where the current processor and its fuses come from. Only a named part is programmed by the
-// command line; the window shows the source beside the part.
-enum class PartSource { Settings, Record, Descriptor, Chosen };
+// Where the current processor and its fuses come from: only a named part is programmed by the
+// command line.
+enum class PartSource { Settings, Record, Descriptor };
 
 struct AppState {
     AppState(ProgramFolder Folder, ComRt& Com, std::filesystem::path MarkerFile = "kq.txt")

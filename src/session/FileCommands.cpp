@@ -1,6 +1,7 @@
 #include "session/FileCommands.h"
 
 #include "base/FileRead.h"
+#include "base/Utf8Path.h"
 #include "config/PersistFiles.h"
 #include "formats/RWFiles.h"
 #include "programming/AvrJob.h"
@@ -18,7 +19,7 @@ std::string PathTooLong(int32_t Language) {
 
 std::string TakeObjectFile(AppState& A, const std::string& Path) {
     A.Set.AktFileName = Path;
-    A.Set.AktFilePath = (std::filesystem::path(Path).parent_path() / "").string();
+    A.Set.AktFilePath = PathToUtf8(PathFromUtf8(Path).parent_path() / "");
     bool Taken = false;
     std::string Note = GetProzFileAss(A.Set, A.Folder, &Taken);
     A.PartFrom = Taken ? PartSource::Record : PartSource::Settings;
