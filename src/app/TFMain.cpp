@@ -43,6 +43,8 @@ TFMain::TFMain(AppState& State, Dialogs& Dlg) : AppSt(State), Dlgs(Dlg) {
 void TFMain::ConnectHandlers() {
     for (int F = 0; F < FILE_FORMAT_COUNT; ++F)
         Guarded(FileTypItems[F], [this, F] { FileFormatClick(F); });
+    for (QAction* Item : ProzItems)
+        Guarded(Item, [this, Code = Item->data().toInt()] { ProzessorClick(Code); });
     Guarded(MI_Datei_Oeffnen, [this] { MI_Datei_OeffnenClick(); });
     Guarded(Beenden1, [this] { Beenden1Click(); });
     for (int N = 1; N <= QUICK_LIST_LEN; ++N)

@@ -48,6 +48,9 @@ class TFMain : public QMainWindow, public Shell {
     QMenu* Datei1 = nullptr;
     QMenu* DateiTyp1 = nullptr;
     std::array<QAction*, FILE_FORMAT_COUNT> FileTypItems{}; // index = format number
+    // The processor for a file whose descriptor names none; each item's data is its code.
+    QMenu* MI_Prozessor = nullptr;
+    std::vector<QAction*> ProzItems;
     QAction* MI_Datei_Oeffnen = nullptr;
     QMenu* MSelPort = nullptr;
     std::array<QAction*, PORT_ITEM_COUNT> SerItems{}; // SER1 .. SER10
@@ -103,6 +106,7 @@ class TFMain : public QMainWindow, public Shell {
     void ShowProgrammer();
 
     void FileFormatClick(int32_t Format);
+    void ProzessorClick(int32_t Code);
     void MI_Datei_OeffnenClick();
     void MI_DateiHinzuFuegenClick();
     void MiDateiSpeichernClick();

@@ -1,4 +1,4 @@
-// File commands of the main window: format choice, open, add, save and the quick list.
+// File commands of the main window: format and processor choice, open, add, save and the quick list.
 #include "app/TFMain.h"
 #include "session/FileCommands.h"
 
@@ -15,6 +15,13 @@ const QString ALL_FILES = QStringLiteral("All Files (*)");
 void TFMain::FileFormatClick(int32_t Format) {
     StatusMsg->clear();
     AppSt.Set.FileFormat = Format;
+    RefreshInfo();
+}
+
+void TFMain::ProzessorClick(int32_t Code) {
+    StatusMsg->clear();
+    if (const std::string Note = ChooseProcessor(AppSt, Code); !Note.empty())
+        Dlgs.Message(this, MsgIcon::Warning, QString::fromStdString(Note));
     RefreshInfo();
 }
 

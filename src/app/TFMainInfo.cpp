@@ -51,6 +51,10 @@ void TFMain::RefreshInfo() {
     } else {
         ProzessorTyp->setText(QString::fromStdString(GetProzName(S.ProzTyp)));
     }
+    // The file's own processor is not the user's to choose.
+    MI_Prozessor->menuAction()->setEnabled(D.ProzNummer <= 0);
+    for (QAction* Item : ProzItems)
+        Item->setChecked(Item->data().toInt() == S.ProzTyp);
     ProzessorSize->setText(QString::number(GetProzSizeInByte(S.ProzTyp)) + QStringLiteral(" Bytes"));
     MemSize->setText(QString::number(AppSt.Mem.MemStopAdr) + QStringLiteral(" Bytes"));
     FuseSetting->setText(FuseText(S));

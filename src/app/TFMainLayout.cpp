@@ -1,5 +1,6 @@
 // Construction of the main window's menu tree and information panel with their design texts.
 #include "app/TFMain.h"
+#include "config/Catalogue.h"
 #include "ui/WindowKit.h"
 
 #include <QAction>
@@ -67,6 +68,20 @@ void TFMain::BuildMenus() {
     DateiTyp1 = AddMenu(Datei1, "DateiTyp1", "Datei - Typ");
     for (int F = 0; F < FILE_FORMAT_COUNT; ++F)
         FileTypItems[F] = AddItem(DateiTyp1, FILE_TYPES[F].Name, FILE_TYPES[F].Caption);
+    // Every part of the catalogue, a separator between the families.
+    MI_Prozessor = AddMenu(Datei1, "MI_Prozessor", "Prozessor");
+    int32_t Family = -1;
+    for (int32_t Code = 0; Code <= 255; ++Code) {
+        const std::string Name = GetProzName(Code);
+        if (Name.empty()) continue;
+        const int32_t ThisFamily = Code <= AT90END ? 0 : Code <= ATMEGAEND ? 1 : Code <= ATINYEND ? 2 : 3;
+        if (Family >= 0 && ThisFamily != Family) MI_Prozessor->addSeparator();
+        Family = ThisFamily;
+        QAction* A = AddItem(MI_Prozessor, QStringLiteral("MI_Proz%1").arg(Code), Name.c_str());
+        A->setData(Code);
+        A->setCheckable(true);
+        ProzItems.push_back(A);
+    }
     MI_Datei_Oeffnen = AddItem(Datei1, "MI_Datei_Oeffnen", "Datei öffnen");
     Datei1->addSeparator();
     MSelPort = AddMenu(Datei1, "MSelPort", "Port einstellen");

@@ -31,6 +31,7 @@ constexpr CaptionText CAPTIONS[] = {
     {"Datei1", "Datei", "File"},
     {"MI_Datei_Oeffnen", "Datei oeffnen", "Open file"},
     {"DateiTyp1", "Datei - Typ", "Type of file"},
+    {"MI_Prozessor", "Prozessor", "Processor"},
     {"MSelPort", "Port einstellen", "Choose COM - port"},
     {"Beenden1", "Beenden", "Exit"},
     {"MI_QuickProg", "Quick-Prog.", "Quick-Prog."},

@@ -2,6 +2,7 @@
 
 #include "base/FileRead.h"
 #include "base/Utf8Path.h"
+#include "config/Catalogue.h"
 #include "config/PersistFiles.h"
 #include "formats/RWFiles.h"
 #include "programming/AvrJob.h"
@@ -36,6 +37,21 @@ OpenedFile OpenObjectFile(AppState& A, const std::string& Path) {
     if (Path.size() > MAX_PATH_LEN) return {PathTooLong(A.Set.Language), {}};
     std::string Note = TakeObjectFile(A, Path);
     return {LoadObjectFile(A), std::move(Note)};
+}
+
+std::string ChooseProcessor(AppState& A, int32_t Code) {
+    const int32_t L = A.Set.Language;
+    if (A.Mem.Desc.ProzNummer > 0)
+        return Msg(L, "The file names its processor (File Info); it is not replaced",
+                   "Die Datei nennt ihren Prozessor (File Info); er wird nicht ersetzt");
+    if (GetProzSizeInByte(Code) <= 0) return Msg(L, "Unknown processor", "Unbekannter Prozessor");
+    A.Set.ProzTyp = Code;
+    if (A.Set.AktFileName.empty()) return {};
+    if (!SetProzFileAss(A.Set, A.Folder))
+        return Msg(L, "The processor applies, but PrFileAssW.TXT could not remember it for this file",
+                   "Der Prozessor gilt, PrFileAssW.TXT konnte ihn für diese Datei aber nicht merken");
+    A.PartFrom = PartSource::Record;
+    return {};
 }
 
 std::string AddObjectFile(AppState& A, const std::string& Path) {

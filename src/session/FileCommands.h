@@ -25,6 +25,11 @@ struct OpenedFile {
     std::string Note;
 };
 OpenedFile OpenObjectFile(AppState& A, const std::string& Path);
+// The user's processor for the current file, where the file's descriptor names none: it is
+// remembered in the association file and PartFrom says so. Refused (an empty text is success)
+// when the descriptor names the processor or the code has no catalogue row; a note when the
+// choice holds but could not be remembered.
+std::string ChooseProcessor(AppState& A, int32_t Code);
 // Lays the file over the image; the current file and format stay.
 std::string AddObjectFile(AppState& A, const std::string& Path);
 // Writes the image to Path and, once that succeeded, makes it the current file; the start

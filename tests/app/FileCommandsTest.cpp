@@ -1,4 +1,6 @@
 // Format choice, open, add, save and the quick list, with the dialogs answered by script.
+#include "session/FileCommands.h"
+
 #include "AppFixture.h"
 #include "config/Catalogue.h"
 #include "config/PersistFiles.h"
@@ -74,6 +76,52 @@ TEST_F(FileCommandsTest, OpenRestoresFormatProcessorAndFusesRememberedForTheFile
     EXPECT_EQ(State->Set.FuseLow, 0xE1);
     EXPECT_EQ(State->Mem.ByteAt(0x100), 0x33);
     EXPECT_EQ(Main().FuseSetting->text(), "Ext.: FF  / High: D9  / Low: E1");
+}
+
+// A file without a descriptor runs as the processor the user picks, and is opened as that again.
+TEST_F(FileCommandsTest, ChosenProcessorIsShownAndRememberedForTheFile) {
+    const std::string File = WriteImage("plain.hex", 0, 0xFF, 0x11);
+    State->Set.FileFormat = HexFile;
+    Answer(File);
+    Main().MI_Datei_Oeffnen->trigger();
+    ASSERT_EQ(State->Set.ProzTyp, AT90S8515);
+    EXPECT_TRUE(Main().MI_Prozessor->menuAction()->isEnabled());
+
+    QAction* Mega32 = Main().findChild<QAction*>(QStringLiteral("MI_Proz%1").arg(ATMEGA32));
+    ASSERT_NE(Mega32, nullptr);
+    Mega32->trigger();
+    EXPECT_EQ(State->Set.ProzTyp, ATMEGA32);
+    EXPECT_EQ(State->PartFrom, PartSource::Record);
+    EXPECT_EQ(Main().ProzessorTyp->text(), QString::fromStdString(GetProzName(ATMEGA32)));
+    EXPECT_EQ(Main().ProzessorSize->text(), QString::number(GetProzSizeInByte(ATMEGA32)) + " Bytes");
+    for (QAction* Item : Main().ProzItems)
+        EXPECT_EQ(Item->isChecked(), Item == Mega32) << Item->objectName().toStdString();
+
+    State->Set.ProzTyp = AT90S8515;
+    Answer(File);
+    Main().MI_Datei_Oeffnen->trigger();
+    EXPECT_EQ(State->Set.ProzTyp, ATMEGA32);
+    EXPECT_EQ(Main().ProzessorTyp->text(), QString::fromStdString(GetProzName(ATMEGA32)));
+}
+
+TEST_F(FileCommandsTest, ProcessorChoiceLeavesTheDescriptorsPartAndSaysWhenNotRemembered) {
+    // The descriptor's processor is the file's own: the menu is off, and the core refuses too.
+    State->Mem.Desc.ProzNummer = ATMEGA8;
+    Main().RefreshInfo();
+    EXPECT_FALSE(Main().MI_Prozessor->menuAction()->isEnabled());
+    EXPECT_NE(ChooseProcessor(*State, ATMEGA32), "");
+    EXPECT_EQ(State->Set.ProzTyp, ATMEGA8);
+
+    // A path too long for a record: the choice holds for now, and the user is told.
+    State->Mem.Desc.ProzNummer = 0;
+    State->Set.AktFileName = Path((std::string(160, 'x') + ".hex").c_str());
+    Main().findChild<QAction*>(QStringLiteral("MI_Proz%1").arg(ATMEGA16))->trigger();
+    EXPECT_EQ(State->Set.ProzTyp, ATMEGA16);
+    EXPECT_EQ(LastShown().Icon, MsgIcon::Warning);
+    EXPECT_EQ(LastShown().Text,
+              "Der Prozessor gilt, PrFileAssW.TXT konnte ihn für diese Datei aber nicht merken");
+    EXPECT_EQ(ChooseProcessor(*State, 7777), "Unbekannter Prozessor");
+    EXPECT_EQ(State->Set.ProzTyp, ATMEGA16);
 }
 
 TEST_F(FileCommandsTest, LoadErrorsGoToAMessageBoxAndTheStatusRow) {
