@@ -81,6 +81,9 @@ TEST_F(BarTest, EveryLineFitsTheTerminal) {
 
 // Ctrl-C at 55 %: the core still ends the phase, but the bar does not claim it.
 TEST_F(BarTest, NoProgressAfterCtrlC) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Ctrl-C reaches a Windows program as a console event, not as a signal a test can raise";
+#endif
     CatchInterrupt();
     CliView V(Err, true, 1000, Terminal(80));
     V.Range(0, 100);
