@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     vortan::SteadyClock Clock;
     const double Ours = TotalMs(Count, [&] { Clock.SleepMs(1); });
     const double Plain = TotalMs(Count, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-    std::printf("| %s | %d x 1 ms | SteadyClock %.0f ms (%.2f x asked) | sleep_for %.0f ms (%.2f x asked) |\n",
-                Label.c_str(), Count, Ours, Ours / Count, Plain, Plain / Count);
+    std::printf(
+        "| %s | %d x 1 ms | SteadyClock %.0f ms (%.2f x asked) | sleep_for %.0f ms (%.2f x asked) |\n",
+        Label.c_str(), Count, Ours, Ours / Count, Plain, Plain / Count);
     return 0;
 }

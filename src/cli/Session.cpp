@@ -35,6 +35,8 @@ Session::Session(const GlobalOptions& G)
     } else if (!G.Port.empty()) {
         Ports.Device = G.Port;
     }
+    // A port named on the command line is the box meant, even while another answers on USB.
+    Com.UsbFirst = G.Port.empty() || UsbOnly;
     std::error_code Ec;
     if (!G.Folder.empty() && !std::filesystem::is_directory(PathFromUtf8(G.Folder), Ec))
         Refusal = Outcome{EXIT_USAGE, T("Programmordner fehlt") + ": " + G.Folder, 0, 0};

@@ -81,7 +81,7 @@ void ComRt::SearchUsb(int32_t BR) {
 
 void ComRt::OpenCom(int32_t Prt, int32_t BR) {
     RdBfCnt = 0;
-    if (!D2XXRun) SearchUsb(BR);
+    if (UsbFirst && !D2XXRun) SearchUsb(BR);
     if (D2XXAkt) return;
     SioRt.Close();
     const std::string Name = GetPortName(Prt);

@@ -55,6 +55,9 @@ class ComRt {
     // A log line whatever the trace switch says.
     void AppendLog(const std::string& Txt, int32_t Data) const;
 
+    // Whether OpenCom looks for a box on USB before it opens the COM port, as the application
+    // does; off, only the COM port is opened (the command line, given a port by name).
+    bool UsbFirst = true;
     bool D2XXAkt = false;
     bool D2XXRun = false;
     bool CpOpen = false;

@@ -116,6 +116,19 @@ TEST_F(ComRtTest, RunningUsbLinkLeavesTheComPortAlone) {
     EXPECT_EQ(Ftdi.CloseCalls, 0) << "a working USB device stays open across CloseCom";
 }
 
+TEST_F(ComRtTest, WithoutUsbFirstTheComPortIsOpenedThoughABoxAnswersOnUsb) {
+    AddUsb("VORTAN");
+    Com.UsbFirst = false;
+    Com.OpenCom(3, 115200);
+    Com.OutCom(0xC1);
+
+    EXPECT_FALSE(Com.D2XXAkt);
+    EXPECT_EQ(Ftdi.OpenedDescription, "");
+    EXPECT_EQ(Serial.Path, "dev-c");
+    EXPECT_EQ(Serial.Sent, (std::vector<uint8_t>{0xC1}));
+    EXPECT_TRUE(Box.Sent.empty());
+}
+
 TEST_F(ComRtTest, MultiByteSendsAreOneUsbWriteEach) {
     AddUsb("VORTAN");
     Com.OpenCom(1, 115200);
