@@ -163,8 +163,9 @@ struct GlobalShape {
 constexpr std::array<GlobalShape, 7> GLOBALS{{
     {"--port", "COMn|DEVICE|usb",
      "the box's port: a COM name of the program folder's map (ComPorts.txt, see\n"
-     "ports), a device such as /dev/ttyUSB0, or the box on USB; the settings' port\n"
-     "unless given. A COM name without a device is bad usage."},
+     "ports), a device such as /dev/ttyUSB0, or the box on USB. A named port is\n"
+     "the only one opened; unless given, a box on USB comes first, then the\n"
+     "settings' port. A COM name without a device is bad usage."},
     {"--baud", "B", "the baud rate; the settings' rate unless given"},
     {"--lang", "de|en",
      "the language of the messages, the JSON messages and the dump heading; the\n"
