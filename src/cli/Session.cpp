@@ -157,7 +157,7 @@ std::optional<Outcome> LoadForProgramming(Session& Ses, const BoxArgs& A, Target
         Plan.FusesFrom = FileSource;
     }
     // Only the page-programmed parts take fuse bytes in a run.
-    if (Ses.S.ProzTyp < ATMEGABEGIN || Ses.S.ProzTyp > ATINYEND) Plan.FusesFrom.clear();
+    if (!TakesFuses(Ses.S.ProzTyp)) Plan.FusesFrom.clear();
     if (Ses.Mem.MemStopAdr < MIN_DATA_ADR)
         return Outcome{EXIT_FAILED, Ses.T("Keine Daten im Puffer --> Daten laden."), 0, 0};
     return std::nullopt;

@@ -154,7 +154,9 @@ Outcome RunProgram(CommandRun& R) {
         const RunEnd End = RunProgAvr(J, Choices, V);
         V.EndBar();
         if (End.Done()) {
-            SetProzFileAss(Ses.S, Ses.Folder);
+            // The record names fuses: left as it was where this run's fuses were not named, so
+            // that the settings' fuses never come back as the file's own.
+            if (Choices.Fuses || !TakesFuses(Ses.S.ProzTyp)) SetProzFileAss(Ses.S, Ses.Folder);
             return {EXIT_DONE, End.Message + WrittenNote(Ses, Choices), Bytes, SecondsSince(Start)};
         }
         // The run has closed the link; a cancelled target is let go, as after every other end.

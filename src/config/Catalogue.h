@@ -58,6 +58,11 @@ inline constexpr int32_t CPU_GEN_64KB = 248;
 inline constexpr int32_t CPU_GEN_32KB = 249;
 inline constexpr int32_t CPU_GEN_16KB = 250;
 
+// Whether a programming run writes fuse bytes: only to the page-programmed ATmega and ATtiny parts.
+inline constexpr bool TakesFuses(int32_t PT) {
+    return PT >= ATMEGABEGIN && PT <= ATINYEND;
+}
+
 // Display name; empty for a code without a row.
 std::string GetProzName(int32_t PT);
 // Flash size in bytes; 0 for a code without a row.

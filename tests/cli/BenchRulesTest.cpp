@@ -156,5 +156,19 @@ INSTANTIATE_TEST_SUITE_P(
                            nullptr}),
     [](const auto& I) { return std::string(I.param.Name); });
 
+// The record a run leaves for the file must not turn the settings' fuses into named ones: the
+// same command the next time still writes none.
+TEST_F(CliSim, FusesNotGivenStayUnwrittenOnTheNextRun) {
+    StartSim({"--target", "23"});
+    WriteImage("img.bin", 500);
+    for (int Pass = 1; Pass <= 2; ++Pass) {
+        const Run R = Cli(With({"--json", "program", Path("img.bin"), "--proc", "atmega32"}, BIN));
+        EXPECT_EQ(R.Status, 0) << "pass " << Pass << ": " << R.Out << R.Err;
+        EXPECT_NE(R.Out.find("\"fuses\":\"not written\""), std::string::npos)
+            << "pass " << Pass << ": " << R.Out;
+    }
+    EXPECT_EQ(Dump("target-fuses.txt"), "low=FF\nhigh=FF\next=FF\nlock=FC\n");
+}
+
 } // namespace
 } // namespace vortan::test
