@@ -10,6 +10,7 @@ RequestExecutionLevel admin
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\vortan"
 Name "VORTAN ${VERSION}"
 Icon "vortan.ico" ; makensis works in the script's folder
+UninstallIcon "vortan.ico"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\vortan"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
