@@ -71,13 +71,11 @@ void TFMain::BuildMenus() {
     // Every part of the catalogue, a separator between the families.
     MI_Prozessor = AddMenu(Datei1, "MI_Prozessor", "Prozessor");
     int32_t Family = -1;
-    for (int32_t Code = 0; Code <= 255; ++Code) {
-        const std::string Name = GetProzName(Code);
-        if (Name.empty()) continue;
+    for (const int32_t Code : ProzCodes()) {
         const int32_t ThisFamily = Code <= AT90END ? 0 : Code <= ATMEGAEND ? 1 : Code <= ATINYEND ? 2 : 3;
         if (Family >= 0 && ThisFamily != Family) MI_Prozessor->addSeparator();
         Family = ThisFamily;
-        QAction* A = AddItem(MI_Prozessor, QStringLiteral("MI_Proz%1").arg(Code), Name.c_str());
+        QAction* A = AddItem(MI_Prozessor, QStringLiteral("MI_Proz%1").arg(Code), GetProzName(Code).c_str());
         A->setData(Code);
         A->setCheckable(true);
         ProzItems.push_back(A);

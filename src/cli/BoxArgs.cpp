@@ -356,12 +356,11 @@ constexpr std::array<ToolNames, 28> TOOL_NAMES{{
 
 std::string PartList() {
     std::string Out = "code\tname\tflash\tavr-gcc\tavrdude\n";
-    for (int32_t Code = 0; Code <= 255; ++Code) {
-        const std::string Name = GetProzName(Code);
-        if (Name.empty()) continue;
+    for (const int32_t Code : ProzCodes()) {
         const auto* T = std::find_if(TOOL_NAMES.begin(), TOOL_NAMES.end(),
                                      [Code](const ToolNames& N) { return N.Code == Code; });
-        Out += std::to_string(Code) + "\t" + Name + "\t" + std::to_string(GetProzSizeInByte(Code)) + "\t" +
+        Out += std::to_string(Code) + "\t" + GetProzName(Code) + "\t" +
+               std::to_string(GetProzSizeInByte(Code)) + "\t" +
                (T != TOOL_NAMES.end() ? std::string(T->Gcc) + "\t" + T->Avrdude : std::string("-\t-")) + "\n";
     }
     return Out;
@@ -381,10 +380,8 @@ std::optional<int32_t> ParseProcessor(const std::string& Text) {
             if (C != ' ') Out += static_cast<char>(std::tolower(C));
         return Out;
     };
-    for (int32_t Code = 0; Code <= 255; ++Code) {
-        const std::string Name = GetProzName(Code);
-        if (!Name.empty() && Lower(Name) == Lower(Text)) return Code;
-    }
+    for (const int32_t Code : ProzCodes())
+        if (Lower(GetProzName(Code)) == Lower(Text)) return Code;
     for (const ToolNames& N : TOOL_NAMES)
         if (Lower(Text) == N.Gcc || Lower(Text) == N.Avrdude) return N.Code;
     return std::nullopt;

@@ -67,6 +67,14 @@ const ProzRow* FindRow(int32_t PT) {
 
 } // namespace
 
+std::vector<int32_t> ProzCodes() {
+    std::vector<int32_t> Codes;
+    for (const ProzRow& R : PROZ_TABLE)
+        Codes.push_back(R.Code);
+    std::sort(Codes.begin(), Codes.end());
+    return Codes;
+}
+
 std::string GetProzName(int32_t PT) {
     const ProzRow* R = FindRow(PT);
     return R ? R->Name : "";

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vortan {
 
@@ -63,6 +64,8 @@ inline constexpr bool TakesFuses(int32_t PT) {
     return PT >= ATMEGABEGIN && PT <= ATINYEND;
 }
 
+// The codes that have a row, in ascending order.
+std::vector<int32_t> ProzCodes();
 // Display name; empty for a code without a row.
 std::string GetProzName(int32_t PT);
 // Flash size in bytes; 0 for a code without a row.
