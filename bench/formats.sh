@@ -3,8 +3,6 @@
 # Run through scripts/bench formats [RUNS].
 set -euo pipefail
 runs=${1:-5}
-build=build-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTAN_TESTS=OFF >/dev/null
 cmake --build "$build" -j 2 --target vortan-cli
 cli=$(find "$build" -name vortan-cli -type f -perm -u+x | head -n 1)
 

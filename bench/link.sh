@@ -1,7 +1,5 @@
 # Serial devices against vortan-sim over a pty: request/reply median and paced page-load ratio.
 # Run through scripts/bench link [--requests N] [--groups N].
 set -euo pipefail
-build=build-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTAN_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vortan-link-bench vortan-sim
 "$build/bench/vortan-link-bench" --sim "$(find "$build" -name vortan-sim -type f -perm -u+x | head -n1)" "$@"

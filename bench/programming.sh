@@ -2,8 +2,6 @@
 # pty, in process and by vortan-cli, and on the USB latency model at 16 ms and 1 ms. Run through
 # scripts/bench programming.
 set -euo pipefail
-build=build-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTAN_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target vortan-prog-bench vortan-sim vortan-cli
 "$build/bench/vortan-prog-bench" --sim "$(find "$build" -name vortan-sim -type f -perm -u+x | head -n1)" \
     --cli "$build/src/cli/vortan-cli" "$@"

@@ -2,7 +2,5 @@
 # for (scripts/test-windows prints the same row for Windows under wine).
 # Run through scripts/bench wait [COUNT].
 set -euo pipefail
-build=build-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTAN_TESTS=OFF >/dev/null
 cmake --build "$build" -j 2 --target vortan-wait-bench
 "$build/bench/vortan-wait-bench" "${1:-500}" Linux
