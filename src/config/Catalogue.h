@@ -59,6 +59,12 @@ inline constexpr int32_t CPU_GEN_64KB = 248;
 inline constexpr int32_t CPU_GEN_32KB = 249;
 inline constexpr int32_t CPU_GEN_16KB = 250;
 
+// Fuse bytes as a set: the ones a part has, the ones a run writes.
+inline constexpr uint8_t FUSE_LOW_BYTE = 1;
+inline constexpr uint8_t FUSE_HIGH_BYTE = 2;
+inline constexpr uint8_t FUSE_EXT_BYTE = 4;
+inline constexpr uint8_t ALL_FUSE_BYTES = FUSE_LOW_BYTE | FUSE_HIGH_BYTE | FUSE_EXT_BYTE;
+
 // Whether a programming run writes fuse bytes: only to the page-programmed ATmega and ATtiny parts.
 inline constexpr bool TakesFuses(int32_t PT) {
     return PT >= ATMEGABEGIN && PT <= ATINYEND;
@@ -74,5 +80,11 @@ int32_t GetProzSizeInByte(int32_t PT);
 int32_t GetProzPageByte(int32_t PT);
 // Whether the part has an extended fuse byte.
 bool GetProzExFuse(int32_t PT);
+// The fuse bytes of the part that the Write Fuse instructions ($AC $A0, $A8, $A4) reach; none for
+// a code without a row, the classic parts and the ATmega103, whose fuses are written otherwise.
+uint8_t GetProzFuseBytes(int32_t PT);
+// Whether the part's flash is programmed a byte at a time (it has no page buffer); so is every
+// code without a row.
+bool ProgramsBytewise(int32_t PT);
 
 } // namespace vortan

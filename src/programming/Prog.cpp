@@ -177,7 +177,7 @@ template <typename F> RunEnd WithRetry(AvrJob& J, ProgView& V, bool Erased, F On
 
 } // namespace
 
-RunEnd ProgAtMega(AvrJob& J, ProgView& V, bool Erased, bool Fuses) {
+RunEnd ProgAtMega(AvrJob& J, ProgView& V, bool Erased, uint8_t Fuses) {
     StartWrite(J, V);
     const int32_t StpAdr = ProgStopAdr(J);
     V.Range(0, StpAdr);
@@ -185,8 +185,8 @@ RunEnd ProgAtMega(AvrJob& J, ProgView& V, bool Erased, bool Fuses) {
         Attempt A = WritePages(J, V, StpAdr, Erase);
         // The fuses go out whatever the write did, so a cancelled part still gets its clock
         // settings; a fuse write the box does not confirm fails the attempt like a page does.
-        if (!Fuses) return A;
-        const bool Fused = J.Prog.ProgFuseBits(J.S.FuseExt, J.S.FuseHigh, J.S.FuseLow);
+        if (Fuses == 0) return A;
+        const bool Fused = J.Prog.ProgFuseBits(J.S.FuseExt, J.S.FuseHigh, J.S.FuseLow, Fuses);
         return A.W == Written::Done && !Fused ? Failed(RunPhase::Fuses, RunCause::NoReply, NO_ADDRESS) : A;
     });
     EndWrite(V, StpAdr);

@@ -18,10 +18,10 @@ inline constexpr int32_t MIN_DATA_ADR = 10;
 // chip before the write, and the second attempt erases it again. The first bytes that change
 // the flash are read back, once when written and again at the end of the attempt: found
 // elsewhere or gone, the write failed, and only an erased chip gets a second attempt.
-// Fuses: the fuse bytes are written after the image.
-RunEnd ProgAtMega(AvrJob& J, ProgView& V, bool Erased, bool Fuses);
+// Fuses: the fuse bytes written after the image (none when 0).
+RunEnd ProgAtMega(AvrJob& J, ProgView& V, bool Erased, uint8_t Fuses);
 // The ATtiny parts program exactly like the ATmega parts.
-inline RunEnd ProgTiny(AvrJob& J, ProgView& V, bool Erased, bool Fuses) {
+inline RunEnd ProgTiny(AvrJob& J, ProgView& V, bool Erased, uint8_t Fuses) {
     return ProgAtMega(J, V, Erased, Fuses);
 }
 RunEnd ProgAt90Sxxxx(AvrJob& J, ProgView& V, bool Erased);

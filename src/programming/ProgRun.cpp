@@ -137,9 +137,10 @@ class Run {
 
     RunEnd Write() {
         const int32_t P = J.S.ProzTyp;
-        if (P >= ATMEGABEGIN && P <= ATMEGAEND) return ProgAtMega(J, V, C.Erase, C.Fuses);
-        if (P > ATMEGAEND && P <= ATINYEND) return ProgTiny(J, V, C.Erase, C.Fuses);
-        return ProgAt90Sxxxx(J, V, C.Erase);
+        const uint8_t Fuses = C.Fuses ? C.FuseBytes : 0;
+        if (ProgramsBytewise(P)) return ProgAt90Sxxxx(J, V, C.Erase);
+        if (P <= ATMEGAEND) return ProgAtMega(J, V, C.Erase, Fuses);
+        return ProgTiny(J, V, C.Erase, Fuses);
     }
 
     AvrJob& J;

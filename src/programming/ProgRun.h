@@ -2,6 +2,7 @@
 // The programming run of the start button and the target's reset buttons, over the page and
 // byte programming of Prog.h.
 
+#include "config/Catalogue.h"
 #include "programming/AvrJob.h"
 #include "programming/RunEnd.h"
 #include "protocol/LinkSession.h"
@@ -17,6 +18,8 @@ struct ProgChoices {
     bool Reset = true;
     // Without it the fuse bytes stay as they are on the chip.
     bool Fuses = true;
+    // Of the part's fuse bytes, the ones the run writes; the others stay as they are.
+    uint8_t FuseBytes = ALL_FUSE_BYTES;
 };
 
 // The run of the start button: identify, programming mode, quick list, reload, erase, write,

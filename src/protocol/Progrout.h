@@ -3,6 +3,7 @@
 // tunnel and bootloader start. Each routine sends its bytes and reads its replies on a link
 // that the caller's LinkSession holds; none opens or closes the link.
 
+#include "config/Catalogue.h"
 #include "config/CoTypVar.h"
 #include "port/ComRt.h"
 
@@ -56,8 +57,9 @@ class Progrout {
     bool ProgAvrPage();
     // True when the box confirms the lock write with 6.
     bool ProgAvrLock(int32_t Data);
-    // True when the box confirms every fuse write with 6 (and for parts without fuses).
-    bool ProgFuseBits(int32_t FE, int32_t FH, int32_t FL);
+    // Writes those of the Which bytes that the part has; true when the box confirms every write
+    // with 6 (and when there is none to write).
+    bool ProgFuseBits(int32_t FE, int32_t FH, int32_t FL, uint8_t Which = ALL_FUSE_BYTES);
     void SetProgLed(uint16_t LED);
 
     // Storage flash and box RAM.

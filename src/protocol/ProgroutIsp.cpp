@@ -154,19 +154,25 @@ bool Progrout::ProgAvrLock(int32_t Data) {
     return Com.InCom() == BOX_ACK;
 }
 
-bool Progrout::ProgFuseBits(int32_t FE, int32_t FH, int32_t FL) {
+bool Progrout::ProgFuseBits(int32_t FE, int32_t FH, int32_t FL, uint8_t Which) {
     Com.ClearInCom();
-    if (S.ProzTyp < ATMEGABEGIN) return true;
+    const uint8_t Sent = Which & GetProzFuseBytes(S.ProzTyp);
     // Instruction bytes 1 and 3 stay held in the box between the writes. Every write is sent
     // even after a refused one, so the part gets as many of its settings as the box takes.
-    SendBytes({0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, FL});
-    bool Done = Com.InCom() == BOX_ACK;
-    SendBytes({0xF1, 0xA8, 0xF6, FH});
-    Done = Com.InCom() == BOX_ACK && Done;
-    if (GetProzExFuse(S.ProzTyp)) {
-        SendBytes({0xF1, 0xA4, 0xF6, FE});
+    bool Held = false;
+    bool Done = true;
+    const auto Write = [&](uint8_t Byte, uint8_t Instr, int32_t Value) {
+        if ((Sent & Byte) == 0) return;
+        if (Held)
+            SendBytes({0xF1, Instr, 0xF6, Value});
+        else
+            SendBytes({0xF4, 0xAC, 0xF1, Instr, 0xF0, 0x00, 0xF6, Value});
+        Held = true;
         Done = Com.InCom() == BOX_ACK && Done;
-    }
+    };
+    Write(FUSE_LOW_BYTE, 0xA0, FL);
+    Write(FUSE_HIGH_BYTE, 0xA8, FH);
+    Write(FUSE_EXT_BYTE, 0xA4, FE);
     return Done;
 }
 

@@ -9,6 +9,7 @@
 #include "programming/Verify.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ struct WriteCase {
     int32_t ProzTyp;
     int32_t ImageBytes;
     int32_t PageWrites; // expected page write commands; 0 for byte programming
+    // The target's fuses afterwards (the run writes E1 D8 FD); FF where the part has no such byte.
+    std::array<int32_t, 3> Fuses;
 };
 
 class ProgWrite : public ProgFixture, public ::testing::WithParamInterface<WriteCase> {};
@@ -43,9 +46,7 @@ TEST_P(ProgWrite, TargetHoldsTheImageOverTheProgrammedRangeAndTheVerifyPasses) {
     for (int32_t A = 0; A < Stop; ++A)
         ASSERT_EQ(Target().Flash()[static_cast<std::size_t>(A)], Mem.ByteAt(A)) << "address " << A;
     EXPECT_EQ(Target().PageWrites(), C.PageWrites);
-    const bool Fuses = C.ProzTyp >= ATMEGABEGIN;
-    EXPECT_EQ(Target().FuseLow(), Fuses ? 0xE1 : 0xFF);
-    EXPECT_EQ(Target().FuseHigh(), Fuses ? 0xD8 : 0xFF);
+    EXPECT_EQ((std::array<int32_t, 3>{Target().FuseLow(), Target().FuseHigh(), Target().FuseExt()}), C.Fuses);
     EXPECT_EQ(V.Statuses.back().rfind("Programmieren ohne Fehler beendet !!!", 0), 0U) << V.Statuses.back();
     EXPECT_FALSE(V.LastIsError);
     EXPECT_FALSE(Target().InProgMode()) << "reset released";
@@ -57,12 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
     Parts, ProgWrite,
     ::testing::Values(
         // 301 bytes on 128-byte pages: writes after the loads at 120 and 248, and one for the rest.
-        WriteCase{"Atmega16PartPage", ATMEGA16, 301, 3},
-        // The ATtiny25 buffers 32 bytes: a larger page would wrap and lose its first half.
-        WriteCase{"Tiny25ThirtyTwoBytePages", ATINY25, 2048, 64},
+        WriteCase{"Atmega16PartPage", ATMEGA16, 301, 3, {0xE1, 0xD8, 0xFF}},
+        // The ATtiny25 buffers 32 bytes: a larger page would wrap and lose its first half. Like
+        // the other ATtiny parts but the ATtiny13, it has an extended fuse byte.
+        WriteCase{"Tiny25ThirtyTwoBytePages", ATINY25, 2048, 64, {0xE1, 0xD8, 0xFD}},
+        WriteCase{"Tiny2313ExtendedFuse", TINY2313, 100, 4, {0xE1, 0xD8, 0xFD}},
         // Only the 1024 bytes of flash are written: 32 pages of 32 bytes.
-        WriteCase{"Tiny13ImageLargerThanFlash", ATINY13, 5001, 32},
-        WriteCase{"At90s8515BytesNoFuses", AT90S8515, 700, 0}),
+        WriteCase{"Tiny13ImageLargerThanFlash", ATINY13, 5001, 32, {0xE1, 0xD8, 0xFF}},
+        // 128-byte pages: 2000 bytes take 16 page writes, not 32.
+        WriteCase{"Atmega328HundredTwentyEightBytePages", ATMEGA328, 2000, 16, {0xE1, 0xD8, 0xFD}},
+        // 128 KiB of flash without a page buffer, so byte by byte, and no fuse instruction.
+        WriteCase{"Atmega103BytesBeyondSixteenKilobytes", ATMEGA103, 20000, 0, {0xFF, 0xFF, 0xFF}},
+        WriteCase{"At90s8515BytesNoFuses", AT90S8515, 700, 0, {0xFF, 0xFF, 0xFF}}),
     [](const auto& I) { return std::string(I.param.Name); });
 
 TEST_F(ProgFixture, CancelDuringTheWriteStopsWithoutASecondAttemptButStillWritesTheFuses) {

@@ -68,6 +68,31 @@ INSTANTIATE_TEST_SUITE_P(
                      L.P.ProgFuseBits(0xFD, 0xD9, 0xEF);
                  },
                  {0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, 0xEF, 0xF1, 0xA8, 0xF6, 0xD9}},
+        // Only the bytes asked for go out; the first one sent carries the held instruction bytes.
+        ByteCase{"FusesNamedOnlyLowAndHighOfThree",
+                 [](auto& L) {
+                     L.S.ProzTyp = ATMEGA128;
+                     L.P.ProgFuseBits(0x00, 0xD1, 0xE4, FUSE_LOW_BYTE | FUSE_HIGH_BYTE);
+                 },
+                 {0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, 0xE4, 0xF1, 0xA8, 0xF6, 0xD1}},
+        ByteCase{"FusesOnlyExtended",
+                 [](auto& L) {
+                     L.S.ProzTyp = ATMEGA128;
+                     L.P.ProgFuseBits(0xFD, 0xD9, 0xEF, FUSE_EXT_BYTE);
+                 },
+                 {0xF4, 0xAC, 0xF1, 0xA4, 0xF0, 0x00, 0xF6, 0xFD}},
+        ByteCase{"TinyExtendedFuse",
+                 [](auto& L) {
+                     L.S.ProzTyp = TINY2313;
+                     L.P.ProgFuseBits(0xFF, 0xDF, 0x64);
+                 },
+                 {0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, 0x64, 0xF1, 0xA8, 0xF6, 0xDF, 0xF1, 0xA4, 0xF6, 0xFF}},
+        ByteCase{"OneFuseByteOfTheAtmega161",
+                 [](auto& L) {
+                     L.S.ProzTyp = ATMEGA161;
+                     L.P.ProgFuseBits(0xFD, 0xD9, 0xDA);
+                 },
+                 {0xF4, 0xAC, 0xF1, 0xA0, 0xF0, 0x00, 0xF6, 0xDA}},
         ByteCase{"NoFusesOnClassicParts",
                  [](auto& L) {
                      L.S.ProzTyp = AT90S8515;
