@@ -47,12 +47,14 @@ const std::vector<CommandShape>& Commands() {
          1,
          {"--format", "--proc", "--fuses"},
          {"--no-erase", "--verify", "--no-verify", "--no-fuses", "--no-lock", "--keep-reset"},
-         "program FILE [--format F] [--proc NAME|CODE] [--fuses L,H[,E] | --no-fuses] [--no-erase] "
+         "program FILE [--format F] [--proc NAME|CODE] [--fuses L[,H[,E]] | --no-fuses] [--no-erase] "
          "[--no-verify] [--no-lock] [--keep-reset]",
          "Writes FILE into the target: erase, write, fuses, verify, lock bits, reset release.\n"
          "The part comes from --proc, the file's descriptor block or its association record; when none\n"
          "names it, nothing runs (exit 2). Fuses (hex bytes) are written only when --fuses, the descriptor\n"
-         "or the record gives them; --no-fuses skips them. The box cannot read fuses or lock bits back.\n"
+         "or the record gives them, and only the bytes given: --fuses L,H leaves the extended fuse as it\n"
+         "is; a byte the part does not have is bad usage (exit 2). --no-fuses skips them. The box cannot\n"
+         "read fuses or lock bits back.\n"
          "An image larger than the part's flash is refused before the target is touched. The flash is\n"
          "compared after the write unless --no-verify (--verify is accepted and changes nothing).\n"
          "Ctrl-C cancels as the window's cancel button does, then lets the target go (exit 130)."},
@@ -104,11 +106,12 @@ const std::vector<CommandShape>& Commands() {
          "firmware's handshake gives the version shown."},
         {"dump",
          2,
+         {"--proc"},
          {},
-         {},
-         "dump flash|ram|box-flash ADR",
+         "dump flash|ram|box-flash ADR [--proc NAME|CODE]",
          "The viewer's dump as text: target flash or box RAM from hex address ADR on, or the\nstorage sector "
-         "numbered ADR."},
+         "numbered ADR. The flash dump needs the part on the cable (--proc), as the box cannot\n"
+         "tell it; an address beyond its flash is refused."},
         {"info",
          1,
          {"--format"},
@@ -367,12 +370,6 @@ std::string PartList() {
 }
 
 std::optional<int32_t> ParseProcessor(const std::string& Text) {
-    if (!Text.empty() &&
-        std::all_of(Text.begin(), Text.end(), [](unsigned char C) { return std::isdigit(C); })) {
-        if (Text.size() > 3) return std::nullopt;
-        const int32_t Code = std::stoi(Text);
-        return Code <= 255 ? std::optional<int32_t>(Code) : std::nullopt;
-    }
     // The catalogue writes "AT Mega 32"; atmega32 names it as well.
     const auto Lower = [](const std::string& S) {
         std::string Out;
@@ -380,10 +377,17 @@ std::optional<int32_t> ParseProcessor(const std::string& Text) {
             if (C != ' ') Out += static_cast<char>(std::tolower(C));
         return Out;
     };
-    for (const int32_t Code : ProzCodes())
-        if (Lower(GetProzName(Code)) == Lower(Text)) return Code;
+    // avrdude's names of the AT90S parts are digits too, but never a code: those have three at most.
     for (const ToolNames& N : TOOL_NAMES)
         if (Lower(Text) == N.Gcc || Lower(Text) == N.Avrdude) return N.Code;
+    if (!Text.empty() &&
+        std::all_of(Text.begin(), Text.end(), [](unsigned char C) { return std::isdigit(C); })) {
+        if (Text.size() > 3) return std::nullopt;
+        const int32_t Code = std::stoi(Text);
+        return Code <= 255 ? std::optional<int32_t>(Code) : std::nullopt;
+    }
+    for (const int32_t Code : ProzCodes())
+        if (Lower(GetProzName(Code)) == Lower(Text)) return Code;
     return std::nullopt;
 }
 
@@ -399,7 +403,7 @@ std::optional<std::vector<int32_t>> ParseFuses(const std::string& Text) {
         Out.push_back(std::stoi(Part, nullptr, 16));
         Start = End + 1;
     }
-    if (Out.size() < 2 || Out.size() > 3) return std::nullopt;
+    if (Out.size() > 3) return std::nullopt;
     return Out;
 }
 

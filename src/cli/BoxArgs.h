@@ -55,7 +55,7 @@ std::string PartList();
 // A processor by catalogue code or name, or by avr-gcc's -mmcu or avrdude's -p name (case does
 // not matter).
 std::optional<int32_t> ParseProcessor(const std::string& Text);
-// Two or three fuse bytes, hex, comma separated: low, high, extended.
+// One to three fuse bytes, hex, comma separated: low, high, extended.
 std::optional<std::vector<int32_t>> ParseFuses(const std::string& Text);
 
 } // namespace vortan::cli

@@ -4,48 +4,46 @@
 #include "formats/FormatOfFile.h"
 #include "formats/RWFiles.h"
 
-#include <ostream>
+#include <algorithm>
 
 namespace vortan::cli {
 namespace {
 
-void Line(std::string& Out, const char* Name, const std::string& Value) {
-    Out += Name;
-    Out += ": ";
-    Out += Value;
-    Out += '\n';
+// One value: a "Name: value" line in the text, a member of the JSON object.
+void Line(Outcome& O, const char* Name, const std::string& Value) {
+    O.Add(Name, JsonString(Value), std::string(Name) + ": " + Value);
 }
 
-void Line(std::string& Out, const char* Name, int32_t Value) {
-    Line(Out, Name, std::to_string(Value));
+void Line(Outcome& O, const char* Name, int32_t Value) {
+    O.Add(Name, std::to_string(Value), std::string(Name) + ": " + std::to_string(Value));
+}
+
+void AddInfo(const MemImage& Mem, Outcome& O) {
+    const DescriptorValues& D = Mem.Desc;
+    Line(O, "MemStartAdr", Mem.MemStartAdr);
+    Line(O, "MemStopAdr", Mem.MemStopAdr);
+    Line(O, "SigTyp", D.SigTyp);
+    Line(O, "DataInfo", D.DataInfo);
+    Line(O, "FileInfo", D.FileInfo);
+    Line(O, "MainVersNr", D.MainVersNr);
+    Line(O, "AppVersNr", D.AppVersNr);
+    Line(O, "AppVersMin", D.AppVersMin);
+    const std::string ProzName = GetProzName(D.ProzNummer);
+    O.Add("ProzNummer", std::to_string(D.ProzNummer),
+          "ProzNummer: " + std::to_string(D.ProzNummer) + (ProzName.empty() ? "" : " (" + ProzName + ")"));
+    O.Add("ProzName", JsonString(ProzName));
+    Line(O, "ProzFuseL", D.ProzFuseL);
+    Line(O, "ProzFuseH", D.ProzFuseH);
+    Line(O, "ProzFuseE", D.ProzFuseE);
+    Line(O, "GTypNr", D.GTypNr);
+    Line(O, "AppBaudRate", D.AppBaudRate);
+    Line(O, "AppPageLen", D.AppPageLen);
+    Line(O, "AppPgPrgTi", D.AppPgPrgTi);
+    Line(O, "AppEraseTi", D.AppEraseTi);
+    Line(O, "AdrSignatur", D.AdrSignatur);
 }
 
 } // namespace
-
-std::string InfoText(const MemImage& Mem) {
-    const DescriptorValues& D = Mem.Desc;
-    std::string Out;
-    Line(Out, "MemStartAdr", Mem.MemStartAdr);
-    Line(Out, "MemStopAdr", Mem.MemStopAdr);
-    Line(Out, "SigTyp", D.SigTyp);
-    Line(Out, "DataInfo", D.DataInfo);
-    Line(Out, "FileInfo", D.FileInfo);
-    Line(Out, "MainVersNr", D.MainVersNr);
-    Line(Out, "AppVersNr", D.AppVersNr);
-    Line(Out, "AppVersMin", D.AppVersMin);
-    const std::string ProzName = GetProzName(D.ProzNummer);
-    Line(Out, "ProzNummer", std::to_string(D.ProzNummer) + (ProzName.empty() ? "" : " (" + ProzName + ")"));
-    Line(Out, "ProzFuseL", D.ProzFuseL);
-    Line(Out, "ProzFuseH", D.ProzFuseH);
-    Line(Out, "ProzFuseE", D.ProzFuseE);
-    Line(Out, "GTypNr", D.GTypNr);
-    Line(Out, "AppBaudRate", D.AppBaudRate);
-    Line(Out, "AppPageLen", D.AppPageLen);
-    Line(Out, "AppPgPrgTi", D.AppPgPrgTi);
-    Line(Out, "AppEraseTi", D.AppEraseTi);
-    Line(Out, "AdrSignatur", D.AdrSignatur);
-    return Out;
-}
 
 std::optional<CliArgs> FileCommandArgs(const BoxArgs& A, UsageProblem& P) {
     CliArgs F;
@@ -76,23 +74,18 @@ std::optional<CliArgs> FileCommandArgs(const BoxArgs& A, UsageProblem& P) {
     return F;
 }
 
-int RunCommand(const CliArgs& A, MemImage& Mem, std::ostream& Out, std::ostream& Err) {
+Outcome RunCommand(const CliArgs& A, MemImage& Mem) {
     Mem.InitMemRout();
-    const std::string LoadResult = LoadFile(Mem, A.In, A.FromFormat, A.Language);
-    if (!LoadResult.empty()) {
-        Err << LoadResult << '\n';
-        return 1;
-    }
+    if (std::string Msg = LoadFile(Mem, A.In, A.FromFormat, A.Language); !Msg.empty())
+        return {EXIT_FAILED, std::move(Msg), 0, 0};
+    Outcome O{EXIT_DONE, {}, std::max<int64_t>(0, int64_t{Mem.MemStopAdr} + 1), 0};
     if (A.Cmd == Command::Info) {
-        Out << InfoText(Mem);
-        return 0;
+        AddInfo(Mem, O);
+        return O;
     }
-    const std::string SaveResult = SaveFile(Mem, A.Out, A.ToFormat, A.Language);
-    if (!SaveResult.empty()) {
-        Err << SaveResult << '\n';
-        return 1;
-    }
-    return 0;
+    if (std::string Msg = SaveFile(Mem, A.Out, A.ToFormat, A.Language); !Msg.empty())
+        return {EXIT_FAILED, std::move(Msg), 0, 0};
+    return O;
 }
 
 } // namespace vortan::cli

@@ -3,19 +3,18 @@
 
 #include "cli/BoxArgs.h"
 #include "cli/CliArgs.h"
+#include "cli/Outcome.h"
 #include "image/MemRout.h"
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 
 namespace vortan::cli {
 
-// Bounds and descriptor values, one "Name: value" line each.
-std::string InfoText(const MemImage& Mem);
 // info or convert as the command line names them; empty with P set on bad usage.
 std::optional<CliArgs> FileCommandArgs(const BoxArgs& A, UsageProblem& P);
-// Runs the command; errors go to Err as the result text. Returns the exit status.
-int RunCommand(const CliArgs& A, MemImage& Mem, std::ostream& Out, std::ostream& Err);
+// Runs the command: info's bounds and descriptor values as fields (one "Name: value" line each
+// in the text), convert's image written; a failed load or save is the message.
+Outcome RunCommand(const CliArgs& A, MemImage& Mem);
 
 } // namespace vortan::cli

@@ -7,7 +7,7 @@
 namespace vortan::cli {
 namespace {
 
-constexpr std::array<TextPair, 60> TEXTS{{
+constexpr std::array<TextPair, 63> TEXTS{{
     {"Option ohne Wert", "option takes no value"},
     {"Unbekannter Befehl", "unknown command"},
     {"Ungültiger Wert", "bad value"},
@@ -60,6 +60,10 @@ constexpr std::array<TextPair, 60> TEXTS{{
     {"Keine Daten im Puffer --> Daten laden.", "No data in the buffer --> load data."},
     {"Unbekannter Prozessor", "Unknown processor"},
     {"Ungültige Fuse-Bytes", "Invalid fuse bytes"},
+    {"Mehr Fuse-Bytes als der Prozessor hat", "More fuse bytes than the part has"},
+    {"Kein Prozessor genannt --> --proc NAME angeben (vortan-cli parts zeigt die Namen)",
+     "No part named --> give --proc NAME (vortan-cli parts lists the names)"},
+    {"--proc gilt nur für flash", "--proc applies to flash only"},
     {"Unbekanntes Format", "Unknown format"},
     {"Box: VORTAN im Bootloader", "Box: VORTAN in its bootloader"},
     {"Speicher", "Storage"},

@@ -19,6 +19,21 @@ Outcome RunDump(CommandRun& R) {
         return {EXIT_USAGE,
                 Ses.T(Sector ? "Sektor muss 0–127 sein" : "Adresse muss hexadezimal 0–FFFFFF sein"), 0, 0};
     auto Adr = static_cast<int32_t>(Value);
+    // Past its end a part's flash reads again from 0, under addresses it does not have: only the
+    // part on the cable says where that is, and the box cannot tell it.
+    if (Area == "flash") {
+        TargetPlan Plan;
+        if (auto Bad = ApplyProcessor(Ses, R.A, Plan)) return *Bad;
+        if (Plan.PartFrom.empty())
+            return {
+                EXIT_USAGE,
+                Ses.T("Kein Prozessor genannt --> --proc NAME angeben (vortan-cli parts zeigt die Namen)"), 0,
+                0};
+        if (std::string Refusal = UnknownPartRefusal(Ses.S); !Refusal.empty())
+            return {EXIT_FAILED, Refusal, 0, 0};
+    } else if (R.A.Value("--proc")) {
+        return {EXIT_USAGE, Ses.T("--proc gilt nur für flash"), 0, 0};
+    }
     return Ses.Converse([&](LinkSession& Link) -> Outcome {
         // Ctrl-C stops the dump after its current line.
         CliView V(R.Err, R.Bar, Sector ? 16384 : 256);

@@ -11,6 +11,7 @@
 #include "programming/Prog.h"
 #include "session/FileCommands.h"
 
+#include <bit>
 #include <filesystem>
 #include <system_error>
 
@@ -145,19 +146,30 @@ std::optional<Outcome> LoadForProgramming(Session& Ses, const BoxArgs& A, Target
         return Usage(Ses,
                      "Kein Prozessor genannt --> --proc NAME angeben, oder ein Descriptor-Block in der "
                      "Datei oder ein Eintrag in PrFileAssW.TXT nennt ihn (vortan-cli parts zeigt die Namen)");
-    // Fuses recorded for another part are no fuses for this one.
+    const uint8_t PartFuses = GetProzFuseBytes(Ses.S.ProzTyp);
     if (const auto F = A.Value("--fuses")) {
         const auto Fuses = ParseFuses(*F);
         if (!Fuses) return Usage(Ses, "Ungültige Fuse-Bytes");
-        Ses.S.FuseLow = (*Fuses)[0];
-        Ses.S.FuseHigh = (*Fuses)[1];
-        if (Fuses->size() > 2) Ses.S.FuseExt = (*Fuses)[2];
+        // Low, high, extended: as many as given, and only those the part has.
+        int32_t* const Bytes[] = {&Ses.S.FuseLow, &Ses.S.FuseHigh, &Ses.S.FuseExt};
+        uint8_t Named = 0;
+        for (std::size_t I = 0; I < Fuses->size(); ++I) {
+            *Bytes[I] = (*Fuses)[I];
+            Named |= static_cast<uint8_t>(FUSE_LOW_BYTE << I);
+        }
+        if ((Named & ~PartFuses) != 0)
+            return Outcome{EXIT_USAGE,
+                           Ses.T("Mehr Fuse-Bytes als der Prozessor hat") + " (" +
+                               GetProzName(Ses.S.ProzTyp) + ": " + std::to_string(std::popcount(PartFuses)) +
+                               ")",
+                           0, 0};
         Plan.FusesFrom = "--fuses";
-    } else if (!A.Flag("--no-fuses") && !FileSource.empty() && Ses.S.ProzTyp == FilePart) {
+        Plan.FuseBytes = Named;
+    } else if (!A.Flag("--no-fuses") && !FileSource.empty() && Ses.S.ProzTyp == FilePart && PartFuses != 0) {
+        // Fuses recorded for another part are no fuses for this one.
         Plan.FusesFrom = FileSource;
+        Plan.FuseBytes = PartFuses;
     }
-    // Only the page-programmed parts take fuse bytes in a run.
-    if (!TakesFuses(Ses.S.ProzTyp)) Plan.FusesFrom.clear();
     if (Ses.Mem.MemStopAdr < MIN_DATA_ADR)
         return Outcome{EXIT_FAILED, Ses.T("Keine Daten im Puffer --> Daten laden."), 0, 0};
     return std::nullopt;

@@ -88,6 +88,7 @@ std::string LoadForTarget(Session& Ses, const BoxArgs& A);
 struct TargetPlan {
     std::string PartFrom;  // "--proc", "descriptor", "association record"; empty: none named
     std::string FusesFrom; // the same sources and "--fuses"; empty: the fuses are not written
+    uint8_t FuseBytes = 0; // the fuse bytes written (FUSE_LOW_BYTE ...); only those named
 };
 // FILE loaded for the target with the plan: refused (exit 2) when no part is named, failed when
 // it does not load or holds no data.

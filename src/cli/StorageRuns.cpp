@@ -52,13 +52,16 @@ Outcome RunStore(CommandRun& R) {
     if (!TakeFile(Ses, R.A)) return {EXIT_USAGE, Ses.T("Unbekanntes Format"), 0, 0};
     // The slot's header takes processor and fuses as the window would show them for this file.
     if (const std::string Msg = LoadForTarget(Ses, R.A); !Msg.empty()) return {EXIT_FAILED, Msg, 0, 0};
+    // The settings' processor and fuses are not the file's own: only a descriptor or the file's
+    // record names them, and only then is the record written again.
+    const bool Named = Ses.State.PartFrom != PartSource::Settings;
     return Ses.Converse([&](LinkSession& Link) -> Outcome {
         CliView V(R.Err, R.Bar, 0);
         CliSlotTransfer View(Ses.S, V);
         const auto Start = std::chrono::steady_clock::now();
         CatchInterrupt();
         const bool Ok =
-            DatenInFlashSenden(Link, {Ses.Mem, Ses.S, Ses.Folder}, static_cast<int32_t>(Slot), View);
+            DatenInFlashSenden(Link, {Ses.Mem, Ses.S, Ses.Folder, Named}, static_cast<int32_t>(Slot), View);
         V.EndBar();
         if (Ok) return {EXIT_DONE, View.Status, Ses.Mem.MemStopAdr + 1, SecondsSince(Start)};
         return {EXIT_FAILED, View.FirstError.empty() ? View.Status : View.FirstError, 0, SecondsSince(Start)};

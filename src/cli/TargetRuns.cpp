@@ -19,6 +19,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace vortan::cli {
 namespace {
@@ -59,12 +62,47 @@ std::string WrittenNote(const Session& Ses, const ProgChoices& C) {
     return {};
 }
 
+// The fuse bytes a run writes, low first, each with its JSON name and value.
+struct FuseValue {
+    const char* Name;
+    std::string Hex;
+};
+std::vector<FuseValue> FuseValues(const Settings& S, uint8_t Which) {
+    const std::pair<uint8_t, int32_t> Bytes[] = {
+        {FUSE_LOW_BYTE, S.FuseLow}, {FUSE_HIGH_BYTE, S.FuseHigh}, {FUSE_EXT_BYTE, S.FuseExt}};
+    const char* const Names[] = {"low", "high", "ext"};
+    std::vector<FuseValue> Out;
+    for (std::size_t I = 0; I < 3; ++I) {
+        if ((Which & Bytes[I].first) == 0) continue;
+        char B[8];
+        std::snprintf(B, sizeof B, "%02X", static_cast<unsigned>(Bytes[I].second & 0xFF));
+        Out.push_back({Names[I], B});
+    }
+    return Out;
+}
+
 std::string FuseText(const Session& Ses, const TargetPlan& Plan) {
-    if (Plan.FusesFrom.empty()) return Ses.T("nicht geschrieben");
-    char B[32];
-    std::snprintf(B, sizeof B, "%02X %02X %02X", static_cast<unsigned>(Ses.S.FuseLow),
-                  static_cast<unsigned>(Ses.S.FuseHigh), static_cast<unsigned>(Ses.S.FuseExt));
-    return std::string(B) + ", " + Plan.FusesFrom;
+    if (Plan.FuseBytes == 0) return Ses.T("nicht geschrieben");
+    std::string Text;
+    for (const FuseValue& F : FuseValues(Ses.S, Plan.FuseBytes))
+        Text += (Text.empty() ? "" : " ") + F.Hex;
+    return Text + ", " + Plan.FusesFrom;
+}
+
+std::string FuseJson(const Session& Ses, const TargetPlan& Plan) {
+    std::string Json;
+    for (const FuseValue& F : FuseValues(Ses.S, Plan.FuseBytes))
+        Json += std::string(Json.empty() ? "" : ",") + "\"" + F.Name + "\":" + JsonString(F.Hex);
+    return "{" + Json + "}";
+}
+
+// What became of bytes the run was asked to write: written once the run is done; not written
+// when nobody asked, when nothing ran, or when the run ended before the phase that writes them
+// (From); otherwise nothing can say.
+const char* WriteState(bool Asked, const std::optional<RunEnd>& End, RunPhase From) {
+    if (!Asked || !End) return "not written";
+    if (End->Done()) return "written, not verifiable";
+    return End->Phase < From ? "not written" : "not confirmed";
 }
 
 // Empty when Path can be written (created and removed again when it did not exist).
@@ -130,21 +168,30 @@ Outcome RunProgram(CommandRun& R) {
     Session& Ses = R.Ses;
     TargetPlan Plan;
     if (auto Bad = LoadForProgramming(Ses, R.A, Plan)) return *Bad;
-    // A partial image is no image: refused before anything reaches the target.
-    const int64_t Flash = GetProzSizeInByte(Ses.S.ProzTyp);
-    if (Flash > 0 && Ses.Mem.MemStopAdr + 1 > Flash) {
-        Outcome O =
-            Failed(Ses.T("Das Image ist größer als der Flash --> nichts programmiert") + " (" +
-                   std::to_string(Ses.Mem.MemStopAdr + 1) + " > " + std::to_string(Flash) + " Bytes)");
-        ShowPlan(Ses, Plan, O);
-        return O;
-    }
     const ProgChoices Choices{false,
                               !R.A.Flag("--no-erase"),
                               !R.A.Flag("--no-verify"),
                               !R.A.Flag("--no-lock"),
                               !R.A.Flag("--keep-reset"),
-                              !Plan.FusesFrom.empty()};
+                              Plan.FuseBytes != 0,
+                              Plan.FuseBytes};
+    // How the run ended; none when it never ran.
+    std::optional<RunEnd> RunEnded;
+    const auto Finish = [&](Outcome O) {
+        ShowPlan(Ses, Plan, O);
+        O.Add("fuses", JsonString(WriteState(Choices.Fuses, RunEnded, RunPhase::Write)),
+              Ses.T("Fuses") + ": " + FuseText(Ses, Plan));
+        O.Add("fuse_values", FuseJson(Ses, Plan));
+        O.Add("lock", JsonString(WriteState(Choices.SetLock, RunEnded, RunPhase::Lock)));
+        O.Add("verified", Choices.Verify && O.Exit == EXIT_DONE ? "true" : "false");
+        return O;
+    };
+    // A partial image is no image: refused before anything reaches the target.
+    const int64_t Flash = GetProzSizeInByte(Ses.S.ProzTyp);
+    if (Flash > 0 && Ses.Mem.MemStopAdr + 1 > Flash)
+        return Finish(Failed(Ses.T("Das Image ist größer als der Flash --> nichts programmiert") + " (" +
+                             std::to_string(Ses.Mem.MemStopAdr + 1) + " > " + std::to_string(Flash) +
+                             " Bytes)"));
     Outcome O = Ses.Converse([&](LinkSession& Link) -> Outcome {
         AvrJob J = Ses.Job(Link);
         const int64_t Bytes = ProgStopAdr(J) + 1;
@@ -152,11 +199,12 @@ Outcome RunProgram(CommandRun& R) {
         const auto Start = std::chrono::steady_clock::now();
         CatchInterrupt();
         const RunEnd End = RunProgAvr(J, Choices, V);
+        RunEnded = End;
         V.EndBar();
         if (End.Done()) {
-            // The record names fuses: left as it was where this run's fuses were not named, so
-            // that the settings' fuses never come back as the file's own.
-            if (Choices.Fuses || !TakesFuses(Ses.S.ProzTyp)) SetProzFileAss(Ses.S, Ses.Folder);
+            // The record holds every fuse byte of the part: left as it was where this run did not
+            // name them all, so that the settings' fuses never come back as the file's own.
+            if (Plan.FuseBytes == GetProzFuseBytes(Ses.S.ProzTyp)) SetProzFileAss(Ses.S, Ses.Folder);
             return {EXIT_DONE, End.Message + WrittenNote(Ses, Choices), Bytes, SecondsSince(Start)};
         }
         // The run has closed the link; a cancelled target is let go, as after every other end.
@@ -165,12 +213,7 @@ Outcome RunProgram(CommandRun& R) {
         Out.Seconds = SecondsSince(Start);
         return Out;
     });
-    ShowPlan(Ses, Plan, O);
-    O.Add("fuses", JsonString(Choices.Fuses ? "written, not verifiable" : "not written"),
-          Ses.T("Fuses") + ": " + FuseText(Ses, Plan));
-    O.Add("lock", JsonString(Choices.SetLock ? "written, not verifiable" : "not written"));
-    O.Add("verified", Choices.Verify && O.Exit == EXIT_DONE ? "true" : "false");
-    return O;
+    return Finish(std::move(O));
 }
 
 Outcome RunVerify(CommandRun& R) {

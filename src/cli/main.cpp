@@ -54,7 +54,9 @@ int RunFileCommand(const vortan::cli::BoxArgs& A) {
     const Session Ses(A.G);
     F->Language = Ses.S.Language;
     vortan::MemImage Mem;
-    return RunCommand(*F, Mem, std::cout, std::cerr);
+    const Outcome O = RunCommand(*F, Mem);
+    Report(O, A.G.Json, std::cout, std::cerr);
+    return O.Exit;
 }
 
 int RunBox(const std::vector<std::string>& Args) {

@@ -65,11 +65,6 @@ inline constexpr uint8_t FUSE_HIGH_BYTE = 2;
 inline constexpr uint8_t FUSE_EXT_BYTE = 4;
 inline constexpr uint8_t ALL_FUSE_BYTES = FUSE_LOW_BYTE | FUSE_HIGH_BYTE | FUSE_EXT_BYTE;
 
-// Whether a programming run writes fuse bytes: only to the page-programmed ATmega and ATtiny parts.
-inline constexpr bool TakesFuses(int32_t PT) {
-    return PT >= ATMEGABEGIN && PT <= ATINYEND;
-}
-
 // The codes that have a row, in ascending order.
 std::vector<int32_t> ProzCodes();
 // Display name; empty for a code without a row.

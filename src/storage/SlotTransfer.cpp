@@ -56,7 +56,7 @@ bool DatenInFlashSenden(LinkSession& Link, const SlotJob& J, int32_t FlNr, SlotT
         // The list is read first: reading it clears the status line.
         V.ReloadSlotList(Link);
         V.MainStatus(T("Daten erfolgreich in Programmer uebertragen"));
-        SetProzFileAss(S, J.Folder);
+        if (J.RecordFile) SetProzFileAss(S, J.Folder);
         SetAktFileInQuickList(S);
     } else {
         const std::string Text = Failure.empty() ? T("Fehler bei Datenuebertragung") : Failure;

@@ -18,6 +18,9 @@ struct SlotJob {
     MemImage& Mem;
     Settings& S;
     const ProgramFolder& Folder;
+    // Whether the association file takes the file's format, processor and fuses once the slot
+    // holds it: false where nobody named the processor for this file.
+    bool RecordFile = true;
 };
 
 // What the transfer shows. Texts arrive in the chosen language.

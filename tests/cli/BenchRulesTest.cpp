@@ -1,6 +1,7 @@
 // The production bench's rules, one row each: vortan-cli against vortan-sim over a pty, judged
 // by the exit status, the JSON fields and what the simulator's dump says the target holds.
 #include "CliSimFixture.h"
+#include "config/SettingsFile.h"
 #include "formats/RWFiles.h"
 
 #include <functional>
@@ -145,6 +146,63 @@ INSTANTIATE_TEST_SUITE_P(
                            {"\"part_code\":34"},
                            "image",
                            nullptr},
+                      Rule{"AvrdudeIdOfAnAt90sPart",
+                           {"--target", "5"},
+                           300,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "8515"}, BIN),
+                           0,
+                           {"\"part_code\":5"},
+                           "image",
+                           nullptr},
+                      Rule{"FuseByteThePartLacksIsUsage",
+                           {"--target", "23"},
+                           500,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "m32", "--fuses", "E4,D1,FD"}, BIN),
+                           2,
+                           {"\"outcome\":\"usage\"", "(ATMEGA 32: 2)"},
+                           "blank",
+                           "low=FF\nhigh=FF\next=FF\nlock=FF\n"},
+                      Rule{"TinyTakesItsExtendedFuse",
+                           {"--target", "40"},
+                           500,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "t2313", "--fuses", "64,DF,FE"}, BIN),
+                           0,
+                           {"\"fuses\":\"written, not verifiable\"",
+                            "\"fuse_values\":{\"low\":\"64\",\"high\":\"DF\",\"ext\":\"FE\"}"},
+                           "image",
+                           "low=64\nhigh=DF\next=FE\nlock=FC\n"},
+                      Rule{"FailureBeforeTheWriteWritesNeitherFusesNorLock",
+                           {"--target", "23", "--silent-target", "0"},
+                           500,
+                           "img.bin",
+                           With({"program", "FILE", "--proc", "23", "--fuses", "E4,D1"}, BIN),
+                           1,
+                           {"\"fuses\":\"not written\"", "\"lock\":\"not written\"",
+                            "\"fuse_values\":{\"low\":\"E4\",\"high\":\"D1\"}"},
+                           "blank",
+                           "low=FF\nhigh=FF\next=FF\nlock=FF\n"},
+                      // Past its end a flash reads again from 0: only the part on the cable bounds a dump.
+                      Rule{"DumpFlashNeedsThePart",
+                           {"--target", "20"},
+                           100,
+                           "img.bin",
+                           {"dump", "flash", "0"},
+                           2,
+                           {"\"outcome\":\"usage\"", "--proc NAME"},
+                           "",
+                           nullptr},
+                      Rule{"DumpBeyondThePartsFlashIsRefused",
+                           {"--target", "20"},
+                           100,
+                           "img.bin",
+                           {"dump", "flash", "2000", "--proc", "m8"},
+                           1,
+                           {"\"outcome\":\"failed\"", "ausserhalb des Flash-Speichers"},
+                           "",
+                           nullptr},
                       Rule{"UnknownPartNameIsUsage",
                            {"--target", "23"},
                            700,
@@ -168,6 +226,34 @@ TEST_F(CliSim, FusesNotGivenStayUnwrittenOnTheNextRun) {
             << "pass " << Pass << ": " << R.Out;
     }
     EXPECT_EQ(Dump("target-fuses.txt"), "low=FF\nhigh=FF\next=FF\nlock=FC\n");
+}
+
+// The settings' extended fuse (00 here) is no fuse anybody named: --fuses L,H writes two bytes,
+// and the record the run leaves does not bring the third one back.
+TEST_F(CliSim, OnlyTheNamedFuseBytesAreWritten) {
+    Settings S;
+    S.ProzTyp = ATMEGA128;
+    S.FuseExt = 0x00;
+    ASSERT_TRUE(SaveDefaultData(S, ProgramFolder{Dir}));
+    StartSim({"--target", "25"});
+    WriteImage("img.bin", 500);
+    const Run R =
+        Cli(With({"--json", "program", Path("img.bin"), "--proc", "m128", "--fuses", "E4,D1"}, BIN));
+    EXPECT_EQ(R.Status, 0) << R.Out << R.Err;
+    EXPECT_NE(R.Out.find("\"fuse_values\":{\"low\":\"E4\",\"high\":\"D1\"}"), std::string::npos) << R.Out;
+    Cli(With({"program", Path("img.bin")}, BIN));
+    EXPECT_EQ(Dump("target-fuses.txt"), "low=E4\nhigh=D1\next=FF\nlock=FC\n");
+}
+
+// A file without a descriptor or a record has no processor of its own: storing it leaves no
+// record that would name the settings' processor and fuses for it.
+TEST_F(CliSim, StoreLeavesNoRecordForAFileWhoseProcessorNobodyNamed) {
+    StartSim({"--target", "23"});
+    WriteImage("plain.bin", 300);
+    ASSERT_EQ(Cli(With({"store", Path("plain.bin"), "--slot", "2"}, BIN)).Status, 0);
+    const Run R = Cli(With({"--json", "program", Path("plain.bin")}, BIN));
+    EXPECT_EQ(R.Status, 2) << R.Out;
+    EXPECT_EQ(Dump("target-flash.bin").find_first_not_of('\xFF'), std::string::npos);
 }
 
 } // namespace

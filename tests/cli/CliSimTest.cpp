@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "low=E4\nhigh=D1\next=FF\nlock=FC\n",
                     "released\n"},
         ProgramCase{"VerifyNoLockKeepReset",
-                    {"--fuses", "3f,c9,fd", "--verify", "--no-lock", "--keep-reset"},
+                    {"--fuses", "3f,c9", "--verify", "--no-lock", "--keep-reset"},
                     "Programmieren ohne Fehler beendet !!! (Fuses geschrieben, nicht prüfbar)",
                     "low=3F\nhigh=C9\next=FF\nlock=FF\n",
                     "held\n"}),
@@ -218,7 +218,7 @@ TEST_F(CliSim, DumpShowsTheViewersLinesOfTheTargetFlash) {
     StartSim({"--target", "23"});
     const std::string Image = WriteImage("img.bin", 600);
     ASSERT_EQ(Cli({"program", Path("img.bin"), "--format", "bin", "--proc", "23", "--no-lock"}).Status, 0);
-    const Run R = Cli({"dump", "flash", "100"});
+    const Run R = Cli({"dump", "flash", "100", "--proc", "m32"});
     EXPECT_EQ(R.Status, 0) << R.Err;
     int32_t Bytes[16];
     for (int I = 0; I < 16; ++I)
@@ -230,7 +230,7 @@ TEST_F(CliSim, DumpShowsTheViewersLinesOfTheTargetFlash) {
     Expected += DumpLine(DumpPrefix(DumpSource::CpuFlash, 0x100), Bytes) + "\n";
     EXPECT_EQ(R.Out.substr(0, Expected.size()), Expected);
     // The heading follows --lang as every other text does.
-    const Run En = Cli({"--lang", "en", "dump", "flash", "100"});
+    const Run En = Cli({"--lang", "en", "dump", "flash", "100", "--proc", "23"});
     EXPECT_EQ(En.Out.substr(0, En.Out.find('\n', 4) + 1), "  \n  Address   AVR data\n") << En.Out;
     EXPECT_EQ(Dump("target-reset.txt"), "released\n");
 }

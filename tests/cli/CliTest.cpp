@@ -82,6 +82,34 @@ TEST_F(CliTest, ConvertBinToHexDumpAndBackIsByteForByte) {
     EXPECT_EQ(ReadBytes("out.bin"), Image);
 }
 
+// --json gives one object for the file commands too: info's values as its members, a failure
+// as its outcome.
+TEST_F(CliTest, InfoAndConvertAnswerJsonWithOneObject) {
+    const std::string Demo = std::string(VORTAN_SOURCE_DIR) + "/examples/demo.hex";
+    Run R = Cli({"--json", "info", Demo, "--format", "hexdump"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out.rfind("{\"outcome\":\"done\",\"exit\":0,", 0), 0U) << R.Out;
+    EXPECT_NE(R.Out.find(",\"SigTyp\":7,"), std::string::npos) << R.Out;
+    EXPECT_NE(R.Out.find(",\"ProzNummer\":20,\"ProzName\":\"ATMEGA 8\","), std::string::npos) << R.Out;
+    EXPECT_EQ(R.Out.find('\n'), R.Out.size() - 1) << R.Out;
+
+    WriteBytes("in.bin", std::string(100, '\x5A'));
+    R = Cli({"convert", Path("in.bin"), Path("out.s19"), "--json"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out.rfind("{\"outcome\":\"done\",\"exit\":0,\"message\":\"\",\"bytes\":100,", 0), 0U)
+        << R.Out;
+    EXPECT_FALSE(ReadBytes("out.s19").empty());
+
+    R = Cli({"--json", "--lang", "en", "info", Path("none.bin")});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Out.rfind("{\"outcome\":\"failed\",\"exit\":1,\"message\":\"File : " + Path("none.bin") +
+                              " not found\"",
+                          0),
+              0U)
+        << R.Out;
+    EXPECT_EQ(R.Err, "");
+}
+
 TEST_F(CliTest, FailuresPrintTheResultTextInTheChosenLanguage) {
     Run R = Cli({"info", Path("none.bin")});
     EXPECT_EQ(R.Status, 1);
