@@ -66,6 +66,7 @@ TEST(Catalogue, GenericSizesDoubleDownwardsAndOnlyTheNamedPartsHaveExtendedFuses
     }
 }
 
+#ifdef VORTAN_AVR_LIBC_INCLUDE
 // Each part against avr-libc's device header, which gives its flash end, its page size (only a
 // part with a page buffer has one) and its number of fuse bytes.
 struct DeviceHeader {
@@ -81,9 +82,6 @@ std::optional<long> HeaderValue(const std::string& Text, const std::string& Name
 }
 
 TEST(Catalogue, EveryAvrPartAgreesWithItsDeviceHeader) {
-#ifndef VORTAN_AVR_LIBC_INCLUDE
-    GTEST_SKIP() << "avr-libc's device headers are not installed";
-#else
     constexpr DeviceHeader HEADERS[] = {
         {AT90S1200, "io1200.h"},   {AT90S2313, "io2313.h"},  {AT90S2323, "io2323.h"},
         {AT90S4414, "io4414.h"},   {AT90S8515, "io8515.h"},  {AT90S4433, "io4433.h"},
@@ -114,8 +112,12 @@ TEST(Catalogue, EveryAvrPartAgreesWithItsDeviceHeader) {
         EXPECT_EQ(std::popcount(GetProzFuseBytes(H.Code)), *Fuses) << Name;
         EXPECT_EQ(GetProzExFuse(H.Code), *Fuses == 3) << Name;
     }
-#endif
 }
+#else
+TEST(Catalogue, EveryAvrPartAgreesWithItsDeviceHeader) {
+    GTEST_SKIP() << "avr-libc's device headers are not installed";
+}
+#endif
 
 // The classic parts and the ATmega103 take no Write Fuse instruction; every other part takes
 // one for each of its fuse bytes, low first.
