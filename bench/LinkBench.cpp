@@ -3,7 +3,8 @@
 //     beside the same against a bare echo on a pty: what the terminal alone costs;
 //  2. 4096 page loads against a simulator paced like a UART at 115200 baud, as a ratio to the
 //     wire time of the bytes exchanged (10 bit times each).
-// Usage: vortan-link-bench --sim PATH [--requests N] [--groups N] [--paced-args "ARGS"]
+// Usage: vortan-link-bench --sim PATH [--requests N] [--groups N] [--paced-args "ARGS"] [--short]
+// --short: 200 requests and 256 groups, to prove that the benchmark still works.
 #include "BenchDevices.h"
 #include "PtyEcho.h"
 #include "SimProcess.h"
@@ -122,19 +123,26 @@ int main(int argc, char** argv) {
     std::string Paced = "--baud 115200";
     int Requests = 2000;
     int Groups = 4096;
-    for (int I = 1; I + 1 < argc; I += 2) {
+    bool Usage = false;
+    for (int I = 1; I < argc; ++I) {
         const std::string A = argv[I];
-        if (A == "--sim")
-            Sim = argv[I + 1];
-        else if (A == "--paced-args")
-            Paced = argv[I + 1];
-        else if (A == "--requests")
-            Requests = std::max(1, std::atoi(argv[I + 1]));
-        else if (A == "--groups")
-            Groups = std::max(1, std::atoi(argv[I + 1]));
+        const bool HasValue = I + 1 < argc;
+        if (A == "--short")
+            Requests = 200, Groups = 256;
+        else if (A == "--sim" && HasValue)
+            Sim = argv[++I];
+        else if (A == "--paced-args" && HasValue)
+            Paced = argv[++I];
+        else if (A == "--requests" && HasValue)
+            Requests = std::max(1, std::atoi(argv[++I]));
+        else if (A == "--groups" && HasValue)
+            Groups = std::max(1, std::atoi(argv[++I]));
+        else
+            Usage = true;
     }
-    if (Sim.empty()) {
-        std::fprintf(stderr, "usage: %s --sim PATH [--requests N] [--groups N] [--paced-args \"ARGS\"]\n",
+    if (Sim.empty() || Usage) {
+        std::fprintf(stderr,
+                     "usage: %s --sim PATH [--requests N] [--groups N] [--paced-args \"ARGS\"] [--short]\n",
                      argv[0]);
         return 2;
     }

@@ -14,7 +14,8 @@
 //     fake clock, box times switched off as well), with the chip's latency timer at 16 ms and 1 ms;
 //  5. the same chip as a COM port behind the kernel's USB-serial driver, timer at 16 ms (the
 //     default) and 1 ms (what the termios device asks for).
-// Usage: vortan-prog-bench --sim PATH [--cli PATH]
+// Usage: vortan-prog-bench --sim PATH [--cli PATH] [--short]
+// --short: one round of a 2 KiB image, to prove that the benchmark still works.
 #include "BareClient.h"
 #include "BenchDevices.h"
 #include "SimProcess.h"
@@ -42,7 +43,8 @@
 namespace vortan::bench {
 namespace {
 
-constexpr int32_t IMAGE_BYTES = 32768;
+constexpr int32_t FULL_IMAGE_BYTES = 32768;
+constexpr int32_t SHORT_IMAGE_BYTES = 2048;
 const ProgChoices RUN{.ReloadFile = false, .Erase = true, .Verify = true, .SetLock = false, .Reset = true};
 
 // Marks the start of the write and of the verify by their status texts.
@@ -60,17 +62,17 @@ class PhaseView final : public ProgView {
     void ShowAvrData() override {}
 };
 
-template <typename Put> void ImageBytes(Put Byte) {
+template <typename Put> void ImageBytes(int32_t Count, Put Byte) {
     uint32_t X = 12345;
-    for (int32_t A = 0; A < IMAGE_BYTES; ++A) {
+    for (int32_t A = 0; A < Count; ++A) {
         X = X * 1103515245U + 12345U;
         Byte(A, static_cast<int32_t>(X >> 24));
     }
 }
 
-void FillImage(MemImage& Mem) {
+void FillImage(MemImage& Mem, int32_t Count) {
     Mem.InitMemRout();
-    ImageBytes([&Mem](int32_t A, int32_t B) { Mem.WriteByte(A, B); });
+    ImageBytes(Count, [&Mem](int32_t A, int32_t B) { Mem.WriteByte(A, B); });
 }
 
 // What the link has done so far: bytes both ways, replies read, fixed waits, how late the
@@ -156,14 +158,16 @@ void PrintPhase(const char* Name, const Phase& P) {
     std::printf("\n");
 }
 
-void Print(const char* Name, const Result& R) {
+// False when the run failed.
+bool Print(const char* Name, const Result& R) {
     if (!R.Ok) {
         std::printf("%s: failed: %s\n", Name, R.Last.c_str());
-        return;
+        return false;
     }
     std::printf("%s: run %.2f s\n", Name, R.Total.Seconds);
     PrintPhase("write", R.Write);
     PrintPhase("verify", R.Verify);
+    return true;
 }
 
 double SimLateS(SimProcess& Box) {
@@ -171,7 +175,7 @@ double SimLateS(SimProcess& Box) {
 }
 
 // The program's run over the pty, its conversation recorded into Log.
-Result OverPty(SimProcess& Box, Conversation& Log) {
+Result OverPty(SimProcess& Box, Conversation& Log, int32_t ImageSize) {
     TermiosSerialDevice Dev;
     RecordingDevice Rec(Dev, Log);
     Stack St(Rec, Box.PtyPath());
@@ -180,7 +184,7 @@ Result OverPty(SimProcess& Box, Conversation& Log) {
     };
     St.S.ProzTyp = ATMEGA32;
     MemImage Mem;
-    FillImage(Mem);
+    FillImage(Mem, ImageSize);
     const ProgramFolder Folder{std::filesystem::temp_directory_path()};
     LinkSession Link(St.P);
     AvrJob J(Link, Mem, St.S, Folder);
@@ -255,10 +259,10 @@ double Median(std::vector<double> V) {
     return V[V.size() / 2];
 }
 
-void PrintBeyondBare(const std::vector<Beyond>& Rounds, int Wanted) {
+bool PrintBeyondBare(const std::vector<Beyond>& Rounds, int Wanted) {
     if (static_cast<int>(Rounds.size()) < Wanted) {
         std::printf("program beyond the bare client: no figure, a run failed\n");
-        return;
+        return false;
     }
     std::vector<double> W, V, WC, VC;
     for (const Beyond& B : Rounds) {
@@ -269,11 +273,12 @@ void PrintBeyondBare(const std::vector<Beyond>& Rounds, int Wanted) {
                 "  wall (rest): write %+6.1f us, verify %+6.1f us\n"
                 "  cpu:         write %+6.1f us, verify %+6.1f us\n",
                 Wanted, Median(W), Median(V), Median(WC), Median(VC));
+    return true;
 }
 
 // Wall seconds of one vortan-cli run of the same job against a fresh simulator; negative when
 // the run did not end with exit status 0.
-double CliOverPty(const std::string& Sim, const std::string& Cli) {
+double CliOverPty(const std::string& Sim, const std::string& Cli, int32_t ImageSize) {
     SimProcess Box;
     if (!Box.Start(Sim, {"--target", "23", "--baud", "115200", "--no-delays"})) return -1;
     const std::filesystem::path Dir = std::filesystem::temp_directory_path() / "vortan-prog-bench-cli";
@@ -281,7 +286,7 @@ double CliOverPty(const std::string& Sim, const std::string& Cli) {
     const std::string File = (Dir / "image.bin").string();
     {
         std::ofstream Out(File, std::ios::binary);
-        ImageBytes([&Out](int32_t, int32_t B) { Out.put(static_cast<char>(B)); });
+        ImageBytes(ImageSize, [&Out](int32_t, int32_t B) { Out.put(static_cast<char>(B)); });
     }
     std::vector<std::string> Args = {Cli,       "--folder", Dir.string(), "--port", Box.PtyPath(),
                                      "program", File,       "--format",   "bin",    "--proc",
@@ -305,26 +310,27 @@ double CliOverPty(const std::string& Sim, const std::string& Cli) {
     return WIFEXITED(Raw) && WEXITSTATUS(Raw) == 0 ? Seconds : -1;
 }
 
-void PrintCli(double Seconds, const Result& InProcess) {
+bool PrintCli(double Seconds, const Result& InProcess) {
     if (Seconds < 0) {
         std::printf("vortan-cli over the pty: failed\n");
-        return;
+        return false;
     }
     // The ratio is to what the in-process run exchanged; a failed run counted only part of it.
     if (!InProcess.Ok) {
         std::printf("vortan-cli over the pty: run %.2f s; no ratio, the in-process run failed: %s\n", Seconds,
                     InProcess.Last.c_str());
-        return;
+        return false;
     }
     const double Ideal = Wire(InProcess.Total.Done.Bytes) + InProcess.Total.Done.WaitS;
     std::printf(
         "vortan-cli over the pty: run %.2f s (process start to exit)  x%5.2f of wire %.2f s + waits %.2f s\n",
         Seconds, Seconds / Ideal, Wire(InProcess.Total.Done.Bytes), InProcess.Total.Done.WaitS);
+    return true;
 }
 
 // The run on a model, where every wait is clock time, the chip's latency included: it counts
 // against the wire. AfterOpen sets what the open of the link would have set otherwise.
-Result OnModel(FakeClock& Clk, ComRt& Com, const CountingDevice& Count,
+Result OnModel(FakeClock& Clk, ComRt& Com, const CountingDevice& Count, int32_t ImageSize,
                const std::function<void()>& AfterOpen) {
     Settings S;
     S.ProzTyp = ATMEGA32;
@@ -332,7 +338,7 @@ Result OnModel(FakeClock& Clk, ComRt& Com, const CountingDevice& Count,
     LinkSession Link(P);
     AfterOpen();
     MemImage Mem;
-    FillImage(Mem);
+    FillImage(Mem, ImageSize);
     const ProgramFolder Folder{std::filesystem::temp_directory_path()};
     AvrJob J(Link, Mem, S, Folder);
     return Measure(
@@ -354,7 +360,7 @@ struct ModelBox {
     CountingDevice Count;
 };
 
-Result OverUsbModel(uint8_t LatencyMs) {
+Result OverUsbModel(uint8_t LatencyMs, int32_t ImageSize) {
     FakeClock Clk;
     ModelBox Box(Clk);
     FakeFtdiDriver Ftdi{Clk};
@@ -366,11 +372,11 @@ Result OverUsbModel(uint8_t LatencyMs) {
     ComRt Com{NoSerial, Usb, Clk, NoPorts, nullptr};
     Com.CreateCom();
     // The open sets the program's 1 ms; the timer under test is put back over it.
-    return OnModel(Clk, Com, Box.Count, [&] { Ftdi.SetLatencyTimer(LatencyMs); });
+    return OnModel(Clk, Com, Box.Count, ImageSize, [&] { Ftdi.SetLatencyTimer(LatencyMs); });
 }
 
 // The same chip as a COM port through the kernel's driver (ttyUSB), the program's serial path.
-Result OverKernelModel(uint8_t LatencyMs) {
+Result OverKernelModel(uint8_t LatencyMs, int32_t ImageSize) {
     FakeClock Clk;
     ModelBox Box(Clk);
     KernelAdapterModel Tty(Clk, Box.Count, LatencyMs);
@@ -379,7 +385,7 @@ Result OverKernelModel(uint8_t LatencyMs) {
     OnePort Port("/dev/ttyUSB0");
     ComRt Com{Tty, Usb, Clk, Port, nullptr};
     Com.CreateCom();
-    return OnModel(Clk, Com, Box.Count, [] {});
+    return OnModel(Clk, Com, Box.Count, ImageSize, [] {});
 }
 
 // The runs over the pty wait for the box hundreds of thousands of times; at real-time priority
@@ -396,42 +402,57 @@ void RunInRealTime() {
 } // namespace vortan::bench
 
 int main(int argc, char** argv) {
-    const bool WithCli = argc == 5 && std::string(argv[3]) == "--cli";
-    if ((argc != 3 && !WithCli) || std::string(argv[1]) != "--sim") {
-        std::fprintf(stderr, "usage: %s --sim PATH [--cli PATH]\n", argv[0]);
-        return 2;
-    }
     using namespace vortan::bench;
-    RunInRealTime();
-    std::printf(
-        "32 KiB ATmega32 image: erase, page write, verify (times per phase; wire = 10 bit times per byte\n"
-        "exchanged at 115200 baud; avrdude with an STK500 for 32 KiB: 12.3 s write, 11.3 s verify)\n");
+    std::string Sim, Cli;
+    int32_t ImageSize = FULL_IMAGE_BYTES;
     // The program and the bare client take turns on one simulator, so that whatever else the
     // machine does weighs on both alike; the figure is the median of the rounds' differences.
-    constexpr int ROUNDS = 3;
+    int Rounds = 3;
+    bool Usage = false;
+    for (int I = 1; I < argc; ++I) {
+        const std::string A = argv[I];
+        if (A == "--short")
+            Rounds = 1, ImageSize = SHORT_IMAGE_BYTES;
+        else if (A == "--sim" && I + 1 < argc)
+            Sim = argv[++I];
+        else if (A == "--cli" && I + 1 < argc)
+            Cli = argv[++I];
+        else
+            Usage = true;
+    }
+    if (Sim.empty() || Usage) {
+        std::fprintf(stderr, "usage: %s --sim PATH [--cli PATH] [--short]\n", argv[0]);
+        return 2;
+    }
+    RunInRealTime();
+    std::printf(
+        "%d KiB ATmega32 image: erase, page write, verify (times per phase; wire = 10 bit times per byte\n"
+        "exchanged at 115200 baud; avrdude with an STK500 for 32 KiB: 12.3 s write, 11.3 s verify)\n",
+        ImageSize / 1024);
     Result Pty;
-    std::vector<Beyond> Rounds;
+    std::vector<Beyond> Done;
+    bool Ok = true;
     {
         SimProcess Box;
-        const bool Started = Box.Start(argv[2], {"--target", "23", "--baud", "115200", "--no-delays"});
-        for (int Round = 1; Started && Round <= ROUNDS; ++Round) {
+        const bool Started = Box.Start(Sim, {"--target", "23", "--baud", "115200", "--no-delays"});
+        for (int Round = 1; Started && Round <= Rounds; ++Round) {
             Conversation Log;
-            const Result Prog = OverPty(Box, Log);
+            const Result Prog = OverPty(Box, Log, ImageSize);
             const Result Floor = Bare(Box, Log, Prog);
-            std::printf("round %d of %d\n", Round, ROUNDS);
-            Print("pty, termios device", Prog);
-            Print("pty, bare client holding the same conversation", Floor);
+            std::printf("round %d of %d\n", Round, Rounds);
+            Ok = Print("pty, termios device", Prog) && Ok;
+            Ok = Print("pty, bare client holding the same conversation", Floor) && Ok;
             if (Round == 1 || !Prog.Ok) Pty = Prog;
             if (!Prog.Ok || !Floor.Ok) break;
-            Rounds.push_back(BeyondBare(Prog, Floor));
+            Done.push_back(BeyondBare(Prog, Floor));
         }
-        if (!Started) Print("pty, termios device", Pty);
+        if (!Started) Ok = Print("pty, termios device", Pty) && Ok;
     }
-    PrintBeyondBare(Rounds, ROUNDS);
-    if (WithCli) PrintCli(CliOverPty(argv[2], argv[4]), Pty);
-    Print("USB model, 16 ms timer", OverUsbModel(16));
-    Print("USB model, 1 ms timer", OverUsbModel(1));
-    Print("kernel adapter model (ttyUSB), 16 ms timer", OverKernelModel(16));
-    Print("kernel adapter model (ttyUSB), 1 ms timer", OverKernelModel(1));
-    return Pty.Ok ? 0 : 1;
+    Ok = PrintBeyondBare(Done, Rounds) && Ok;
+    if (!Cli.empty()) Ok = PrintCli(CliOverPty(Sim, Cli, ImageSize), Pty) && Ok;
+    Ok = Print("USB model, 16 ms timer", OverUsbModel(16, ImageSize)) && Ok;
+    Ok = Print("USB model, 1 ms timer", OverUsbModel(1, ImageSize)) && Ok;
+    Ok = Print("kernel adapter model (ttyUSB), 16 ms timer", OverKernelModel(16, ImageSize)) && Ok;
+    Ok = Print("kernel adapter model (ttyUSB), 1 ms timer", OverKernelModel(1, ImageSize)) && Ok;
+    return Ok ? 0 : 1;
 }

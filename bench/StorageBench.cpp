@@ -1,10 +1,11 @@
 // Storage benchmark:
-//  1. a 523000-byte image (every block carries data) written into a slot of vortan-sim paced like
-//     a UART at 115200 baud, as a ratio to the wire time of the bytes exchanged plus the fixed waits
-//     of the transfer (the box's own erase and check times are switched off), and what is left
-//     over per reply the transfer waited for;
+//  1. a 523000-byte image (every block carries data; 16000 bytes with --short) written into a slot
+//     of vortan-sim paced like a UART at 115200 baud, as a ratio to the wire time of the bytes
+//     exchanged plus the fixed waits of the transfer (the box's own erase and check times are
+//     switched off), and what is left over per reply the transfer waited for;
 //  2. the viewer's first screen of a full 16 MiB file image: the dump and the paint of the lines in view.
-// Usage: vortan-storage-bench --sim PATH [--runs N]
+// Usage: vortan-storage-bench --sim PATH [--runs N] [--short]
+// --short: a small image and one viewer run, to prove that the benchmark still works.
 #include "BenchDevices.h"
 #include "SimProcess.h"
 #include "app/AppWindows.h"
@@ -32,7 +33,8 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-constexpr int32_t IMAGE_STOP = 523000;
+constexpr int32_t FULL_IMAGE_STOP = 523000;
+constexpr int32_t SHORT_IMAGE_STOP = 16000;
 
 // The window's share of a transfer: events run at every progress step.
 struct EventsOnly final : Progress {
@@ -51,14 +53,14 @@ struct TransferFigures {
     int64_t Replies = 0;
 };
 
-TransferFigures Transfer(const std::string& Sim, SerialDevice& Dev) {
+TransferFigures Transfer(const std::string& Sim, SerialDevice& Dev, int32_t ImageStop) {
     TransferFigures F;
     SimProcess Box;
     if (!Box.Start(Sim, {"--baud", "115200", "--no-delays"})) return F;
     Stack St(Dev, Box.PtyPath());
     if (!St.P.TestProgrammerReady()) return F;
     auto Mem = std::make_unique<MemImage>();
-    for (int32_t A = 0; A <= IMAGE_STOP; ++A)
+    for (int32_t A = 0; A <= ImageStop; ++A)
         Mem->WriteByte(A, A % 251);
     EventsOnly Events;
     int32_t PB = 1;
@@ -78,11 +80,12 @@ double FirstScreenMs(const std::string& Folder, int Runs) {
     QtSerialDevice NoDevice;
     Stack St(NoDevice, "no-device");
     AppState State(ProgramFolder{Folder}, St.Com);
+    QtDialogs Dlg;
+    AppWindows Win(State, Dlg);
+    // After the windows: their start-up clears the image.
     for (int32_t A = 0; A <= MAXRAMMEM; A += 4096)
         State.Mem.WriteByte(A, A >> 12);
     State.Mem.MemStopAdr = MAXRAMMEM;
-    QtDialogs Dlg;
-    AppWindows Win(State, Dlg);
     TShowRom& View = *Win.ShowRom;
     View.show();
     View.RB4->setChecked(true);
@@ -116,15 +119,21 @@ int main(int argc, char** argv) {
     QApplication App(argc, argv);
     std::string Sim;
     int Runs = 5;
-    for (int I = 1; I + 1 < argc; I += 2) {
+    int32_t ImageStop = bench::FULL_IMAGE_STOP;
+    bool Usage = false;
+    for (int I = 1; I < argc; ++I) {
         const std::string A = argv[I];
-        if (A == "--sim")
-            Sim = argv[I + 1];
-        else if (A == "--runs")
-            Runs = std::max(1, std::atoi(argv[I + 1]));
+        if (A == "--short")
+            Runs = 1, ImageStop = bench::SHORT_IMAGE_STOP;
+        else if (A == "--sim" && I + 1 < argc)
+            Sim = argv[++I];
+        else if (A == "--runs" && I + 1 < argc)
+            Runs = std::max(1, std::atoi(argv[++I]));
+        else
+            Usage = true;
     }
-    if (Sim.empty()) {
-        std::fprintf(stderr, "usage: %s --sim PATH [--runs N]\n", argv[0]);
+    if (Sim.empty() || Usage) {
+        std::fprintf(stderr, "usage: %s --sim PATH [--runs N] [--short]\n", argv[0]);
         return 2;
     }
     // The program's serial device, and the plain termios one beside it.
@@ -132,7 +141,7 @@ int main(int argc, char** argv) {
     TermiosSerialDevice Termios;
     const std::pair<const char*, SerialDevice*> Devices[] = {{"QSerialPort", &Qt}, {"termios", &Termios}};
     for (const auto& [Name, Dev] : Devices) {
-        const auto T = bench::Transfer(Sim, *Dev);
+        const auto T = bench::Transfer(Sim, *Dev, ImageStop);
         if (!T.Ok) {
             std::printf("%s: transfer failed (no simulator, no box answer or a refused block)\n", Name);
             return 1;
@@ -140,7 +149,7 @@ int main(int argc, char** argv) {
         const double Ideal = T.WireS + T.WaitS;
         std::printf("%-11s slot transfer of %d bytes at 115200 baud: %.2f s wall, %.2f s wire + %.2f s fixed "
                     "waits, ratio %.3f (goal <= 1.10); %lld replies, %+.1f us each\n",
-                    Name, bench::IMAGE_STOP, T.WallS, T.WireS, T.WaitS, T.WallS / Ideal,
+                    Name, ImageStop, T.WallS, T.WireS, T.WaitS, T.WallS / Ideal,
                     static_cast<long long>(T.Replies),
                     (T.WallS - Ideal) * 1e6 / static_cast<double>(T.Replies));
     }
