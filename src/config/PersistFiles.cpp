@@ -40,6 +40,15 @@ bool ReadAll(std::FILE* F, std::string& Out) {
 
 } // namespace
 
+std::string RecordNotWrittenText(int32_t Language) {
+    return Msg(
+        Language,
+        "HistoryW.TXT or PrFileAssW.TXT could not be written (program folder not writable or full); this "
+        "run is not recorded there.",
+        "HistoryW.TXT oder PrFileAssW.TXT konnte nicht geschrieben werden (Programmordner schreibgeschützt "
+        "oder voll); dieser Lauf ist dort nicht vermerkt.");
+}
+
 std::string HistoryLine(const std::string& AktFileName, const std::tm& When) {
     return "Prog-Datum/Zeit : " + TimeText("%x", When) + "/" + TimeText("%X", When) +
            "  Datei : " + AktFileName;
