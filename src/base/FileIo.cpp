@@ -297,10 +297,9 @@ bool AppendWhole(const std::filesystem::path& Path, std::string_view Bytes) {
     const Native F = OpenForAppend(Path);
     if (F == NO_FILE) return false;
     const std::optional<std::uint64_t> End = SeekEnd(F);
-    bool Ok = End && WriteAll(F, Bytes);
+    const bool Ok = End && WriteAll(F, Bytes);
     if (!Ok && End) CutTo(F, *End);
-    Ok = CloseFile(F) && Ok;
-    return Ok;
+    return CloseFile(F) && Ok;
 }
 
 ReplaceStatus ReplaceFileContent(const std::filesystem::path& Path, std::string_view Content) {
