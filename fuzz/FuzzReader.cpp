@@ -22,11 +22,6 @@ namespace {
 
 using namespace vortan;
 
-[[maybe_unused]] std::string ParseBin(MemImage& Mem, std::string_view Bytes, int32_t) {
-    PutBinBytes(Mem, Bytes);
-    return {};
-}
-
 // The file for an image that holds data, or nothing where the format cannot hold its range.
 // Pick chooses among the variants a format has.
 using Written = std::optional<std::string>;

@@ -32,6 +32,13 @@ avr-objcopy -O binary -j .text -j .data "$work/blink.elf" "$out/binary/avr.bin"
 
 printf 'A050098235634CX\r\n:0100000033CC\r\n' >"$out/intelhex/marker.hex"
 printf ':01 0000 00 33 CC\n:020000021000EC\n:00000001FF\n' >"$out/intelhex/filtered.hex"
+# Records behind a blank, a NUL or a byte-order mark, a small "s", a UTF-16 text and an ELF header.
+printf ':0400000011121314B2\r\n\xef\xbb\xbf:020000040001F9\r\n \0:00000001FF\r\n' >"$out/intelhex/hidden.hex"
+printf '\xff\xfe:\x000\x000\x00' >"$out/intelhex/utf16.hex"
+printf 'S10500101122B7\r\n\ts1050010112\r\n' >"$out/motorola/hidden.srec"
+printf '\t/001001021102\r\n' >"$out/tektronix/hidden.tek"
+printf '\0%%0A63721FAB\r\n' >"$out/tektronix_ext/hidden.tek"
+cp "$work/blink.elf" "$out/binary/blink.elf"
 printf 'Address   Data\r\n000100    12 34 56 \r\n78 9A\r\n 0FFFF0 01\r\n' >"$out/hexdump/dump.txt"
 
 # A settings file as a first start writes it, and one association record for "/a/b.hex"

@@ -1,5 +1,8 @@
 #include "StateFiles.h"
 
+#include "base/FileIo.h"
+#include "base/FileLock.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,15 +81,22 @@ bool DumpState(BoxSim& Box, const std::string& Dir, std::string& Error) {
 bool WriteComMap(const std::string& Folder, int32_t ComNumber, const std::string& DevicePath,
                  std::string& Error) {
     const fs::path P = fs::path(Folder) / "ComPorts.txt";
+    // Simulators started together each keep the others' lines: one reads and writes at a time,
+    // and a reader never sees half a map.
+    const FileLock Lock(fs::path(Folder) / "ComPorts.txt.lock", LockKind::Exclusive);
+    if (!Lock.Held()) {
+        Error = "cannot lock " + P.string();
+        return false;
+    }
     const std::string Key = "COM" + std::to_string(ComNumber) + "=";
     std::string Kept;
-    {
-        std::ifstream In(P);
-        std::string Line;
-        while (std::getline(In, Line))
-            if (Line.rfind(Key, 0) != 0) Kept += Line + "\n";
-    }
-    return WriteText(P, Kept + Key + DevicePath + "\n", Error);
+    std::istringstream In(ReadFileBytes(P).value_or(""));
+    std::string Line;
+    while (std::getline(In, Line))
+        if (Line.rfind(Key, 0) != 0) Kept += Line + "\n";
+    if (ReplaceFile(P, Kept + Key + DevicePath + "\n")) return true;
+    Error = "cannot write " + P.string();
+    return false;
 }
 
 } // namespace vortan::sim

@@ -29,7 +29,7 @@ AppWindows::AppWindows(AppState& State, Dialogs& Dlg)
       ProgAvr(new TProgAvr(State, Dlg, FMain)), ShowRom(new TShowRom(*FMain, FMain)),
       HelpProgKabel(new THelpProgKabel(FMain)), FFlashSave(new TFFlashSave(State, Dlg, FMain)),
       FCopyRight(new TFCopyRight(FMain)), FProgOverDMX(new TFProgOverDMX(State, Dlg, FMain)),
-      FReadAvr(new TFReadAvr(State, FMain)), F_FaderPult(new TF_FaderPult(State, FMain)),
+      FReadAvr(new TFReadAvr(State, FMain)), F_FaderPult(new TF_FaderPult(State, Dlg, FMain)),
       FVortan2Update(new TFVortan2Update(State, Dlg, FMain)),
       FAddBootDat(new TFAddBootDat(State, Dlg, FMain)), FHlpProgSig(new TFHlpProgSig(FMain)),
       Device(new DeviceCommands(*FMain, *VerifyAvr, *ProgAvr, *FReadAvr)) {

@@ -1,6 +1,9 @@
 #include "base/FileIo.h"
 
+#include "base/FileLock.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 #ifdef _WIN32
@@ -8,11 +11,16 @@
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace vortan {
 namespace {
+
+constexpr const char* TEMP_SUFFIX = ".vortan-tmp";
+constexpr int TEMP_NAMES = 100;
 
 // The system's side of a replacement: a new file beside the target, its bytes on the disk, and
 // the move over the target.
@@ -42,10 +50,48 @@ bool WriteAll(Native H, std::string_view Content) {
 
 void StartWriteback(Native, std::size_t, std::size_t) {}
 
-bool FlushClose(Native H, bool Ok) {
-    Ok = Ok && FlushFileBuffers(H) != 0;
-    return CloseHandle(H) != 0 && Ok;
+// The new file shares nothing while it is open, so it cannot be removed under its writer.
+bool TakeOwnership(Native) {
+    return true;
 }
+
+// A file of a save that was killed is no longer open, and only then can it be deleted.
+void RemoveStale(const std::filesystem::path& P) {
+    DeleteFileW(P.c_str());
+}
+
+bool Flush(Native H) {
+    return FlushFileBuffers(H) != 0;
+}
+
+bool SameFile(Native, const std::filesystem::path&) {
+    return true;
+}
+
+Native OpenForAppend(const std::filesystem::path& P) {
+    return CreateFileW(P.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The file's length, with the write position put there.
+std::optional<std::uint64_t> SeekEnd(Native H) {
+    LARGE_INTEGER Zero{}, End{};
+    if (SetFilePointerEx(H, Zero, &End, FILE_END) == 0) return std::nullopt;
+    return static_cast<std::uint64_t>(End.QuadPart);
+}
+
+void CutTo(Native H, std::uint64_t Size) {
+    LARGE_INTEGER At{};
+    At.QuadPart = static_cast<LONGLONG>(Size);
+    if (SetFilePointerEx(H, At, nullptr, FILE_BEGIN) != 0) SetEndOfFile(H);
+}
+
+bool CloseFile(Native H) {
+    return CloseHandle(H) != 0;
+}
+
+// Windows moves no file that is still open without sharing.
+constexpr bool CLOSE_BEFORE_MOVE = true;
 
 bool InUseError(DWORD Err) {
     return Err == ERROR_SHARING_VIOLATION || Err == ERROR_LOCK_VIOLATION || Err == ERROR_ACCESS_DENIED;
@@ -100,10 +146,58 @@ void StartWriteback([[maybe_unused]] Native Fd, [[maybe_unused]] std::size_t Fro
 #endif
 }
 
-bool FlushClose(Native Fd, bool Ok) {
-    Ok = Ok && ::fsync(Fd) == 0;
-    return ::close(Fd) == 0 && Ok;
+bool SameFile(int Fd, const std::filesystem::path& P) {
+    struct stat Open {
+    }, Named{};
+    return ::fstat(Fd, &Open) == 0 && ::lstat(P.c_str(), &Named) == 0 && Open.st_dev == Named.st_dev &&
+           Open.st_ino == Named.st_ino;
 }
+
+// The writer holds a lock on its new file until it is in place. A cleaner that removed the name
+// before the lock was taken is seen here: the name no longer leads to this file.
+bool TakeOwnership(Native Fd) {
+    int Rc;
+    while ((Rc = ::flock(Fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    return Rc == 0;
+}
+
+// Removes P when it is a file that no writer holds: one left by a save that was killed.
+void RemoveStale(const std::filesystem::path& P) {
+    const int Fd = ::open(P.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (Fd < 0) return;
+    struct stat St {};
+    if (::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && ::flock(Fd, LOCK_EX | LOCK_NB) == 0 &&
+        SameFile(Fd, P))
+        ::unlink(P.c_str());
+    ::close(Fd);
+}
+
+bool Flush(Native Fd) {
+    return ::fsync(Fd) == 0;
+}
+
+bool CloseFile(Native Fd) {
+    return ::close(Fd) == 0;
+}
+
+Native OpenForAppend(const std::filesystem::path& P) {
+    return ::open(P.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+// The file's length, with the write position put there.
+std::optional<std::uint64_t> SeekEnd(Native Fd) {
+    const off_t End = ::lseek(Fd, 0, SEEK_END);
+    if (End < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(End);
+}
+
+void CutTo(Native Fd, std::uint64_t Size) {
+    [[maybe_unused]] const int Rc = ::ftruncate(Fd, static_cast<off_t>(Size));
+}
+
+// The lock stays on the new file until it has its final name.
+constexpr bool CLOSE_BEFORE_MOVE = false;
 
 // POSIX lets a file be replaced while others hold it open.
 bool HeldOpen(const std::filesystem::path&) {
@@ -116,8 +210,8 @@ ReplaceStatus MoveOver(const std::filesystem::path& Temp, const std::filesystem:
 
 #endif
 
-// Writes what Produce hands over, starting the disk writes every few megabytes, then flushes and
-// closes the file.
+// Writes what Produce hands over, starting the disk writes every few megabytes, then flushes the
+// file to the disk.
 bool WriteDurably(Native F, const ContentProducer& Produce) {
     constexpr std::size_t STEP = std::size_t{4} << 20;
     std::size_t Started = 0, Written = 0;
@@ -130,17 +224,46 @@ bool WriteDurably(Native F, const ContentProducer& Produce) {
         }
         return true;
     });
-    return FlushClose(F, Ok);
+    return Ok && Flush(F);
 }
 
-// A new file beside Path: Path.tmp, or Path.tmp1 ... when that name is taken.
+std::filesystem::path TempName(const std::filesystem::path& Path, int N) {
+    std::filesystem::path Temp = Path;
+    Temp += TEMP_SUFFIX;
+    if (N > 0) Temp += std::to_string(N);
+    return Temp;
+}
+
+// The files that killed saves of Path left under the further names, up to the first name that
+// is free.
+void RemoveStaleBeside(const std::filesystem::path& Path) {
+    std::error_code Ec;
+    for (int N = 1; N < TEMP_NAMES; ++N) {
+        const std::filesystem::path Temp = TempName(Path, N);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(Temp, Ec))) return;
+        RemoveStale(Temp);
+    }
+}
+
+// A new file beside Path, held by this writer: Path.vortan-tmp, or Path.vortan-tmp1 ... while
+// other saves of the same file hold those names. A name left by a save that was killed is taken
+// over, so such files never pile up. The name is the program's own, so no file of the user's
+// carries it by chance.
 Native CreateBeside(const std::filesystem::path& Path, std::filesystem::path& Temp) {
-    for (int N = 0; N < 100; ++N) {
-        Temp = Path;
-        Temp += N == 0 ? std::string(".tmp") : ".tmp" + std::to_string(N);
-        bool NameTaken = false;
-        const Native F = CreateNew(Temp, NameTaken);
-        if (F != NO_FILE || !NameTaken) return F; // not a name clash: the folder refuses
+    for (int N = 0; N < TEMP_NAMES; ++N) {
+        Temp = TempName(Path, N);
+        for (int Try = 0; Try < 2; ++Try) {
+            bool NameTaken = false;
+            const Native F = CreateNew(Temp, NameTaken);
+            if (F == NO_FILE && !NameTaken) return F; // not a name clash: the folder refuses
+            if (F == NO_FILE) {
+                RemoveStale(Temp);
+                continue;
+            }
+            if (TakeOwnership(F) && SameFile(F, Temp)) return F;
+            CloseFile(F);
+            break;
+        }
     }
     return NO_FILE;
 }
@@ -167,6 +290,18 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& Path) {
     return Bytes;
 }
 
+bool AppendWhole(const std::filesystem::path& Path, std::string_view Bytes) {
+    // Under the lock nobody else appends, so the end found here is where this piece begins.
+    const FileLock Lock(Path, LockKind::Exclusive);
+    if (!Lock.Held()) return false;
+    const Native F = OpenForAppend(Path);
+    if (F == NO_FILE) return false;
+    const std::optional<std::uint64_t> End = SeekEnd(F);
+    const bool Ok = End && WriteAll(F, Bytes);
+    if (!Ok && End) CutTo(F, *End);
+    return CloseFile(F) && Ok;
+}
+
 ReplaceStatus ReplaceFileContent(const std::filesystem::path& Path, std::string_view Content) {
     return ReplaceFileContent(Path, [Content](const PutChunk& Put) { return Put(Content); });
 }
@@ -191,10 +326,19 @@ ReplaceStatus ReplaceFileContent(const std::filesystem::path& Link, const Conten
     std::filesystem::path Temp;
     const Native F = CreateBeside(Path, Temp);
     if (F == NO_FILE) return ReplaceStatus::CreateFailed;
+    bool Open = true;
+    const auto Close = [&] {
+        const bool Closed = CloseFile(F);
+        Open = false;
+        return Closed;
+    };
     ReplaceStatus Status = WriteDurably(F, Produce) ? ReplaceStatus::Ok : ReplaceStatus::WriteFailed;
+    if (CLOSE_BEFORE_MOVE && !Close()) Status = ReplaceStatus::WriteFailed;
     if (Status == ReplaceStatus::Ok && Exists) std::filesystem::permissions(Temp, Old.permissions(), Ec);
     if (Status == ReplaceStatus::Ok) Status = MoveOver(Temp, Path);
     if (Status != ReplaceStatus::Ok) std::filesystem::remove(Temp, Ec);
+    if (Open) Close();
+    RemoveStaleBeside(Path);
     return Status;
 }
 

@@ -29,6 +29,11 @@ enum class ReplaceStatus {
     InUse,        // another program holds the target open
 };
 
+// Appends Bytes to the end of the file Path, created when missing, as one piece: the file's lock
+// is held meanwhile, and a write that fails part-way (a full disk) is cut off again, so the file
+// only ever holds whole pieces. False when the piece could not be written.
+bool AppendWhole(const std::filesystem::path& Path, std::string_view Bytes);
+
 // Content handed over in pieces, so that a large file never has to be held whole: Produce calls
 // Put for each piece in order and returns false as soon as a Put returns false.
 using PutChunk = std::function<bool(std::string_view)>;

@@ -204,8 +204,13 @@ Outcome RunProgram(CommandRun& R) {
         if (End.Done()) {
             // The record holds every fuse byte of the part: left as it was where this run did not
             // name them all, so that the settings' fuses never come back as the file's own.
-            if (Plan.FuseBytes == GetProzFuseBytes(Ses.S.ProzTyp)) SetProzFileAss(Ses.S, Ses.Folder);
-            return {EXIT_DONE, End.Message + WrittenNote(Ses, Choices), Bytes, SecondsSince(Start)};
+            bool Recorded = J.HistoryWritten;
+            if (Plan.FuseBytes == GetProzFuseBytes(Ses.S.ProzTyp))
+                Recorded = SetProzFileAss(Ses.S, Ses.Folder) && Recorded;
+            Outcome Done{EXIT_DONE, End.Message + WrittenNote(Ses, Choices), Bytes, SecondsSince(Start)};
+            Done.Add("recorded", Recorded ? "true" : "false",
+                     Recorded ? "" : RecordNotWrittenText(Ses.S.Language));
+            return Done;
         }
         // The run has closed the link; a cancelled target is let go, as after every other end.
         if (End.Cause == RunCause::Cancelled) ResetTarget(J, TargetAfterRun::Release);

@@ -1,6 +1,7 @@
 #include "config/PersistFiles.h"
 
 #include "base/FileIo.h"
+#include "base/FileLock.h"
 #include "base/FileRead.h"
 #include "base/Utf8Path.h"
 #include "config/FileFormat.h"
@@ -16,26 +17,16 @@ namespace {
 
 constexpr std::size_t LINE_TEXT_MAX = 255;
 
+// A line that cannot be written whole is not written at all, so the next one starts on a line of
+// its own.
 bool AppendLine(const std::filesystem::path& Path, const std::string& Line) {
-    FilePtr F = OpenFile(Path, "ab");
-    if (!F) return false;
-    const std::string Out = Line + "\r\n";
-    const bool Ok = std::fwrite(Out.data(), 1, Out.size(), F.get()) == Out.size();
-    return std::fclose(F.release()) == 0 && Ok;
+    return AppendWhole(Path, Line + "\r\n");
 }
 
 std::string TimeText(const char* Format, const std::tm& When) {
     char Buf[128];
     const std::size_t N = std::strftime(Buf, sizeof Buf, Format, &When);
     return std::string(Buf, N);
-}
-
-// Opens the association file for update, creating it empty when it is not there.
-FilePtr OpenForUpdate(const std::filesystem::path& Path) {
-    if (FilePtr F = OpenFile(Path, "r+b")) return F;
-    // Append mode creates the file without truncating one that exists but would not open.
-    OpenFile(Path, "ab");
-    return OpenFile(Path, "r+b");
 }
 
 // The whole content of an open file, in one read.
@@ -48,6 +39,15 @@ bool ReadAll(std::FILE* F, std::string& Out) {
 }
 
 } // namespace
+
+std::string RecordNotWrittenText(int32_t Language) {
+    return Msg(
+        Language,
+        "HistoryW.TXT or PrFileAssW.TXT could not be written (program folder not writable or full); this "
+        "run is not recorded there.",
+        "HistoryW.TXT oder PrFileAssW.TXT konnte nicht geschrieben werden (Programmordner schreibgeschützt "
+        "oder voll); dieser Lauf ist dort nicht vermerkt.");
+}
 
 std::string HistoryLine(const std::string& AktFileName, const std::tm& When) {
     return "Prog-Datum/Zeit : " + TimeText("%x", When) + "/" + TimeText("%X", When) +
@@ -76,7 +76,11 @@ bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder) {
     const std::string Key = ProzFileAssKey(S.AktFileName);
     // A record holds 150 characters of the path; a longer one could never be found again.
     if (Key.size() > PROZ_FILE_ASS_FN_MAX) return false;
-    FilePtr F = OpenForUpdate(Folder.File(PROZ_FILE_ASS_NAME));
+    // Another process that records a file at the same time would otherwise put its new record at
+    // the same place as this one. The lock creates the file when it is not there.
+    const FileLock Lock(Folder.File(PROZ_FILE_ASS_NAME), LockKind::Exclusive);
+    if (!Lock.Held()) return false;
+    FilePtr F = OpenFile(Folder.File(PROZ_FILE_ASS_NAME), "r+b");
     if (!F) return false;
     std::string Content;
     if (!ReadAll(F.get(), Content)) return false;
@@ -105,7 +109,12 @@ bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder) {
 std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder, bool* Taken) {
     if (Taken) *Taken = false;
     std::vector<char> Content;
-    if (ReadWholeFile(PathToUtf8(Folder.File(PROZ_FILE_ASS_NAME)), Content) != ReadStatus::Ok) return {};
+    {
+        // Never half of a record that another process is writing.
+        const FileLock Lock(Folder.File(PROZ_FILE_ASS_NAME), LockKind::Shared);
+        if (!Lock.Held()) return {};
+        if (ReadWholeFile(PathToUtf8(Folder.File(PROZ_FILE_ASS_NAME)), Content) != ReadStatus::Ok) return {};
+    }
     TProzFileAss Found;
     if (FindProzFileAss(std::string_view(Content.data(), Content.size()), S.AktFileName, Found) < 0)
         return {};

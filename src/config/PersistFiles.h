@@ -26,6 +26,10 @@ bool SetProzFileAss(const Settings& S, const ProgramFolder& Folder);
 // says whether a record was used.
 std::string GetProzFileAss(Settings& S, const ProgramFolder& Folder, bool* Taken = nullptr);
 
+// What the user is told, once per run, when its history line or association record could not be
+// written (a folder that may not be written, a full disk).
+std::string RecordNotWrittenText(int32_t Language);
+
 // The history line for a run at When, in the C library's current locale (short date, long time).
 std::string HistoryLine(const std::string& AktFileName, const std::tm& When);
 // The log line without its line end.

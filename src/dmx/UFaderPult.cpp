@@ -1,6 +1,8 @@
 #include "dmx/UFaderPult.h"
 
 #include "base/FileIo.h"
+#include "base/FileRead.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,26 @@ bool UFaderPult::LoadDmxImage(const std::filesystem::path& FN) {
 bool UFaderPult::SaveDmxImage(const std::filesystem::path& FN) const {
     const SceneBytes Raw = EncodeScene(DmxAry);
     return ReplaceFile(FN, std::string_view(Raw.data(), Raw.size()));
+}
+
+std::string UFaderPult::LoadScene(const std::filesystem::path& FN) {
+    std::error_code Ec;
+    if (LoadDmxImage(FN) || !std::filesystem::exists(FN, Ec)) return {};
+    const std::string Name = PathToUtf8(FN.filename());
+    return Name + Msg(S.Language, " could not be loaded (unreadable, too short or a value above 255).",
+                      " konnte nicht geladen werden (nicht lesbar, zu kurz oder ein Wert über 255).");
+}
+
+std::string UFaderPult::OpenWorkScene(const std::filesystem::path& FN) {
+    const std::string Refused = LoadScene(FN);
+    WorkSceneRefused = !Refused.empty();
+    if (!WorkSceneRefused) return {};
+    return Refused + Msg(S.Language, " The file is left as it is on exit.",
+                         " Die Datei bleibt beim Beenden, wie sie ist.");
+}
+
+bool UFaderPult::SaveWorkScene(const std::filesystem::path& FN) const {
+    return !WorkSceneRefused && SaveDmxImage(FN);
 }
 
 std::optional<SentChannel> UFaderPult::SendChanged(LinkSession& Link) {

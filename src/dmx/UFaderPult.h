@@ -48,6 +48,13 @@ class UFaderPult {
     // as they are.
     bool LoadDmxImage(const std::filesystem::path& FN);
     bool SaveDmxImage(const std::filesystem::path& FN) const;
+    // LoadDmxImage, and the message for the user when the file is there but was not taken.
+    std::string LoadScene(const std::filesystem::path& FN);
+    // The working scene as the console opens, with LoadScene's message. A file that is there and
+    // was not taken is never written over: SaveWorkScene then leaves it as it is.
+    std::string OpenWorkScene(const std::filesystem::path& FN);
+    // The working scene as the console closes; false when it was not written.
+    bool SaveWorkScene(const std::filesystem::path& FN) const;
 
     // Sends every channel 0..510 that differs from the mirror, in ascending order; the last one
     // sent, if any. The caller then updates the mirror.
@@ -87,6 +94,7 @@ class UFaderPult {
     void SetChannel(int32_t Index, int32_t Value);
 
     Settings& S;
+    bool WorkSceneRefused = false;
 };
 
 } // namespace vortan

@@ -8,8 +8,19 @@
 namespace vortan {
 
 namespace {
+
 // A binary file fills the image from address 0 up to FFFFFFh at most.
 constexpr std::size_t MAX_BIN_BYTES = std::size_t{MAXRAMMEM} + 1;
+
+void PutBinBytes(MemImage& Mem, std::string_view Bytes) {
+    const std::size_t N = std::min(Bytes.size(), MAX_BIN_BYTES);
+    if (N == 0) return;
+    // Bounds move exactly as byte-wise WriteByte calls from 0 up to N-1 would move them.
+    Mem.WriteByte(0, static_cast<uint8_t>(Bytes[0]));
+    Mem.WriteByte(static_cast<int32_t>(N - 1), static_cast<uint8_t>(Bytes[N - 1]));
+    std::copy_n(Bytes.data(), N, reinterpret_cast<char*>(Mem.Data()));
+}
+
 } // namespace
 
 std::string LoadBinFile(MemImage& Mem, const std::string& AktFileName, int32_t Language) {
@@ -24,18 +35,14 @@ std::string LoadBinFile(MemImage& Mem, const std::string& AktFileName, int32_t L
     case ReadStatus::ReadFailed:
         return "File : " + AktFileName + " not found";
     }
-    Mem.ClearMem();
-    PutBinBytes(Mem, {Bytes.data(), Bytes.size()});
-    return {};
+    return ParseBinFile(Mem, {Bytes.data(), Bytes.size()}, Language);
 }
 
-void PutBinBytes(MemImage& Mem, std::string_view Bytes) {
-    const std::size_t N = std::min(Bytes.size(), MAX_BIN_BYTES);
-    if (N == 0) return;
-    // Bounds move exactly as byte-wise WriteByte calls from 0 up to N-1 would move them.
-    Mem.WriteByte(0, static_cast<uint8_t>(Bytes[0]));
-    Mem.WriteByte(static_cast<int32_t>(N - 1), static_cast<uint8_t>(Bytes[N - 1]));
-    std::copy_n(Bytes.data(), N, reinterpret_cast<char*>(Mem.Data()));
+std::string ParseBinFile(MemImage& Mem, std::string_view Bytes, int32_t Language) {
+    Mem.ClearMem();
+    if (std::string Foreign = ForeignContentText(Bytes, false, Language); !Foreign.empty()) return Foreign;
+    PutBinBytes(Mem, Bytes);
+    return {};
 }
 
 std::string_view BinContent(const MemImage& Mem) {

@@ -69,6 +69,10 @@ inline uint32_t NibbleSum(uint32_t V, int Digits) {
     return Sum;
 }
 
+// The refusal of a file whose first bytes say that it holds no image in the chosen format: an ELF
+// file in any format, a UTF-16 text in the text formats. Empty for any other file.
+std::string ForeignContentText(std::string_view Bytes, bool TextFormat, int32_t Language);
+
 // Puts Content in place of the file Name: it is written beside it and renamed over it, so a
 // failed save leaves the old file as it was. Returns an empty text, CreateError when no file can
 // be made there, or WriteError.

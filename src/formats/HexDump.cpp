@@ -52,7 +52,7 @@ std::string LoadHexDump(MemImage& Mem, const std::string& AktFileName, int32_t L
 
 std::string ParseHexDump(MemImage& Mem, std::string_view Text, int32_t Language) {
     int64_t Adr = 0;
-    return ParseEachLine(Mem, Text, [&](std::string_view Line, int64_t LineNr) -> std::string {
+    return ParseEachLine(Mem, Text, Language, [&](std::string_view Line, int64_t LineNr) -> std::string {
         if (!StartsDataLine(Line)) return {};
         std::size_t Pos = 0;
         Token T = NextToken(Line, Pos);

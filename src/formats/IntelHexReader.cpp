@@ -23,7 +23,8 @@ enum class Fault {
     ChecksumField,
     Checksum,
     Scramble,
-    OutOfImage
+    OutOfImage,
+    JunkBeforeMark
 };
 
 std::string FaultWords(Fault F, int32_t Language) {
@@ -55,6 +56,7 @@ std::string FaultWords(Fault F, int32_t Language) {
         return Msg(Language, "Scrambled line cannot be decoded in Line : ",
                    "Verschlüsselte Zeile nicht lesbar in Zeile : ");
     case Fault::OutOfImage:
+    case Fault::JunkBeforeMark:
     case Fault::None:
         break;
     }
@@ -64,6 +66,7 @@ std::string FaultWords(Fault F, int32_t Language) {
 // The message that ends the read at line LineNr.
 std::string FaultText(Fault F, int32_t Language, int64_t LineNr) {
     if (F == Fault::OutOfImage) return OutOfImageText(Language, "Intel-hex-file", LineNr);
+    if (F == Fault::JunkBeforeMark) return JunkBeforeMarkText(Language, "Intel-hex-file", ':', LineNr);
     return FaultWords(F, Language) + std::to_string(LineNr);
 }
 
@@ -90,7 +93,8 @@ bool Descramble(char* Line, std::size_t Size, ReaderState& S) {
 }
 
 Fault EvalRecord(MemImage& Mem, std::string_view Line, ReaderState& S) {
-    if (Line.empty() || Line[0] != ':') return Fault::None;
+    if (Line.empty() || Line[0] != ':')
+        return MarkBehindJunk(Line, ':') ? Fault::JunkBeforeMark : Fault::None;
     const auto Count = HexField(Line, 2, 2);
     if (!Count) return Fault::Count;
     if (*Count == 0) return Fault::None;
@@ -184,6 +188,7 @@ std::string LoadIntelHex(MemImage& Mem, const std::string& AktFileName, int32_t 
 
 std::string ParseIntelHex(MemImage& Mem, std::string_view Text, int32_t Language) {
     Mem.ClearMem();
+    if (std::string Foreign = ForeignContentText(Text, true, Language); !Foreign.empty()) return Foreign;
     Text = SkipBom(Text);
     const bool WholeLines = WholeLineMode(Text);
     LineReader Lines(Text);

@@ -16,8 +16,22 @@ uint32_t ByteSum(uint32_t V) {
 }
 
 // Empty when the line is good or not a data record, else the message.
+// Empty unless the line is a record the reader would not see: one behind blanks, control
+// characters or a byte-order mark, or one whose mark is a small "s".
+std::string HiddenRecord(std::string_view Line, int64_t LineNr, int32_t Language) {
+    constexpr std::string_view TYPES = "0123456789";
+    if (MarkBehindJunk(Line, 'S', TYPES) || MarkBehindJunk(Line, 's', TYPES))
+        return JunkBeforeMarkText(Language, "Motorola-hex-file", 'S', LineNr);
+    if (Line.size() >= 2 && Line[0] == 's' && Line[1] >= '0' && Line[1] <= '9')
+        return Msg(Language, "Motorola-hex-file record mark 's' in lower case",
+                   "Motorola-hex-file Record-Zeichen 's' klein geschrieben") +
+               InLineText(Language, LineNr);
+    return {};
+}
+
 std::string EvalRecord(MemImage& Mem, std::string_view Line, int64_t LineNr, int32_t Language) {
-    if (Line.size() < 2 || Line[0] != 'S' || Line[1] < '1' || Line[1] > '3') return {};
+    if (Line.empty() || Line[0] != 'S') return HiddenRecord(Line, LineNr, Language);
+    if (Line.size() < 2 || Line[1] < '1' || Line[1] > '3') return {};
     const uint32_t A = static_cast<uint32_t>(Line[1] - '0') + 1;
     const auto Count = HexField(Line, 3, 2);
     if (!Count) return Msg(Language, "Motorola count byte not correct", "Motorola Zählerbyte nicht korrekt");
@@ -58,7 +72,7 @@ std::string LoadMotorola(MemImage& Mem, const std::string& AktFileName, int32_t 
 }
 
 std::string ParseMotorola(MemImage& Mem, std::string_view Text, int32_t Language) {
-    return ParseEachLine(Mem, Text, [&](std::string_view Line, int64_t LineNr) {
+    return ParseEachLine(Mem, Text, Language, [&](std::string_view Line, int64_t LineNr) {
         return EvalRecord(Mem, Line, LineNr, Language);
     });
 }

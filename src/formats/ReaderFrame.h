@@ -38,6 +38,16 @@ std::string InLineText(int32_t Language, int64_t LineNr);
 // with Prefix, naming the line.
 std::string OutOfImageText(int32_t Language, const char* Prefix, int64_t LineNr);
 
+// Whether the line holds the record mark Mark and one of the characters Follows behind nothing
+// but blanks, control characters or byte-order marks. Such a line is a record that a reader
+// looking at the first character would skip, and a skipped address record would move every
+// record after it.
+inline constexpr std::string_view HEX_CHARS = "0123456789ABCDEFabcdef";
+bool MarkBehindJunk(std::string_view Line, char Mark, std::string_view Follows = HEX_CHARS);
+
+// The refusal of such a line, in the style of the format whose messages begin with Prefix.
+std::string JunkBeforeMarkText(int32_t Language, const char* Prefix, char Mark, int64_t LineNr);
+
 // WriteByte(Adr + I, Bytes[I]) for I = 0..Count-1, in one step; the bytes lie in the image.
 inline void WriteBytes(MemImage& Mem, uint32_t Adr, const uint8_t* Bytes, uint32_t Count) {
     if (Count == 0) return;
@@ -49,9 +59,12 @@ inline void WriteBytes(MemImage& Mem, uint32_t Adr, const uint8_t* Bytes, uint32
 }
 
 // EvalLine(Line, LineNr) returns an empty text or the message that ends the read; lines are
-// counted from 1. A leading byte-order mark is no part of the first line.
-template <class Eval> std::string ParseEachLine(MemImage& Mem, std::string_view Text, Eval&& EvalLine) {
+// counted from 1. A leading byte-order mark is no part of the first line; an ELF file or a UTF-16
+// text is refused before any line.
+template <class Eval>
+std::string ParseEachLine(MemImage& Mem, std::string_view Text, int32_t Language, Eval&& EvalLine) {
     Mem.ClearMem();
+    if (std::string Foreign = ForeignContentText(Text, true, Language); !Foreign.empty()) return Foreign;
     LineReader Lines(SkipBom(Text));
     int64_t LineNr = 0;
     while (const auto Line = Lines.Next()) {

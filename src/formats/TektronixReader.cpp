@@ -22,8 +22,15 @@ std::string DataText(int32_t Language) {
                "Tektronics-hex-file Fehler in Daten-Byte");
 }
 
-std::string EvalStandard(MemImage& Mem, std::string_view Line, int32_t Language) {
-    if (Line.empty() || Line[0] != '/') return {};
+// Empty unless the line holds a record with the mark Mark behind blanks, control characters or
+// a byte-order mark, which the reader would not see.
+std::string HiddenRecord(std::string_view Line, char Mark, int64_t LineNr, int32_t Language) {
+    if (!MarkBehindJunk(Line, Mark)) return {};
+    return JunkBeforeMarkText(Language, "Tektronics-hex-file", Mark, LineNr);
+}
+
+std::string EvalStandard(MemImage& Mem, std::string_view Line, int64_t LineNr, int32_t Language) {
+    if (Line.empty() || Line[0] != '/') return HiddenRecord(Line, '/', LineNr, Language);
     const auto Count = HexField(Line, 6, 2);
     if (!Count) return CountText(Language);
     if (*Count == 0) return {};
@@ -83,7 +90,8 @@ std::optional<uint64_t> BlockAddress(std::string_view Line, uint32_t N) {
 }
 
 std::string EvalExtended(MemImage& Mem, std::string_view Line, int64_t LineNr, int32_t Language) {
-    if (Line.size() < 4 || Line[0] != '%' || Line[3] != '6') return {};
+    if (Line.empty() || Line[0] != '%') return HiddenRecord(Line, '%', LineNr, Language);
+    if (Line.size() < 4 || Line[3] != '6') return {};
     Line = Line.substr(0, Line.find_last_not_of(" \t") + 1);
     const auto Length = HexField(Line, 2, 2);
     if (!Length) return CountText(Language);
@@ -127,12 +135,13 @@ std::string LoadTektronicsExt(MemImage& Mem, const std::string& AktFileName, int
 }
 
 std::string ParseTektronics(MemImage& Mem, std::string_view Text, int32_t Language) {
-    return ParseEachLine(Mem, Text,
-                         [&](std::string_view Line, int64_t) { return EvalStandard(Mem, Line, Language); });
+    return ParseEachLine(Mem, Text, Language, [&](std::string_view Line, int64_t LineNr) {
+        return EvalStandard(Mem, Line, LineNr, Language);
+    });
 }
 
 std::string ParseTektronicsExt(MemImage& Mem, std::string_view Text, int32_t Language) {
-    return ParseEachLine(Mem, Text, [&](std::string_view Line, int64_t LineNr) {
+    return ParseEachLine(Mem, Text, Language, [&](std::string_view Line, int64_t LineNr) {
         return EvalExtended(Mem, Line, LineNr, Language);
     });
 }

@@ -24,6 +24,8 @@ struct AvrJob {
     MemImage& Mem;
     Settings& S;
     const ProgramFolder& Folder;
+    // Cleared when a finished run could not write its history line.
+    bool HistoryWritten = true;
 };
 
 // The programming window as the run sees it: besides status and progress, the cancel

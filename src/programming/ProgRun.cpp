@@ -107,7 +107,7 @@ class Run {
             End.Message = Finished();
             V.Status(End.Message, false);
             V.ProcessEvents();
-            AppendHistoryFile(J.S, J.Folder);
+            J.HistoryWritten = AppendHistoryFile(J.S, J.Folder);
             return End;
         }
         J.Prog.SetProgLed(ERRLED);

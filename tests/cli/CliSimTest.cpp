@@ -80,6 +80,64 @@ TEST_F(CliSim, ProcessorFusesAndFormatComeFromTheAssociationFile) {
     EXPECT_NE(ReadBytes("HistoryW.TXT").find("img.bin"), std::string::npos);
 }
 
+// A program folder that takes no history line and no record: a folder the user may not write,
+// and a full disk (a file-size limit, with the signal it raises ignored as a disk gives none).
+struct UnwritableFolderCase {
+    const char* Name;
+    const char* Runner;
+};
+void PrintTo(const UnwritableFolderCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class UnwritableFolder : public CliSim, public ::testing::WithParamInterface<UnwritableFolderCase> {};
+
+TEST_P(UnwritableFolder, ProgramSaysOnceThatItsRecordIsMissingAndKeepsWholeLines) {
+    StartSim({"--target", "23"});
+    const std::string Image = WriteImage("img.bin", 500);
+    // Earlier runs filled the files up to just below the size limit.
+    std::string History;
+    while (History.size() < 2000)
+        History += "Prog-Datum/Zeit : 01/02/27/10:00:00  Datei : /fw/old.bin\r\n";
+    WriteBytes("HistoryW.TXT", History);
+    for (int I = 0; I < 9; ++I) {
+        Settings S;
+        S.AktFileName = Path("old" + std::to_string(I) + ".bin");
+        ASSERT_TRUE(SetProzFileAss(S, ProgramFolder{Dir}));
+    }
+    const std::string Records = ReadBytes("PrFileAssW.TXT");
+    // An ordinary user must be able to reach the box and read the folder.
+    std::ifstream Map(Path("ComPorts.txt"));
+    std::string Line;
+    std::getline(Map, Line);
+    ASSERT_EQ(Line.rfind("COM1=", 0), 0u);
+    std::filesystem::permissions(Line.substr(5), std::filesystem::perms(0666));
+    std::filesystem::permissions(Dir, std::filesystem::perms(0755));
+    const std::string Out = Path("out.txt");
+    const std::string Cmd = std::string(GetParam().Runner) + " " + VORTAN_CLI + " --folder " + Path("") +
+                            " program " + Path("img.bin") +
+                            " --format bin --proc atmega32 --fuses E4,D1 --no-lock > " + Out + " 2>&1";
+    const int Status = std::system(Cmd.c_str());
+    const std::string Said = ReadBytes("out.txt");
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Said;
+    EXPECT_EQ(Dump("target-flash.bin").substr(0, 500), Image);
+    const std::string Note =
+        "HistoryW.TXT oder PrFileAssW.TXT konnte nicht geschrieben werden (Programmordner "
+        "schreibgeschützt oder voll); dieser Lauf ist dort nicht vermerkt.";
+    const std::size_t At = Said.find(Note);
+    EXPECT_NE(At, std::string::npos) << Said;
+    EXPECT_EQ(Said.find(Note, At + 1), std::string::npos) << "said once: " << Said;
+    EXPECT_EQ(ReadBytes("HistoryW.TXT"), History);
+    EXPECT_EQ(ReadBytes("PrFileAssW.TXT"), Records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnwritableFolder,
+    ::testing::Values(
+        UnwritableFolderCase{"ReadOnly", "setpriv --reuid=nobody --regid=nogroup --clear-groups"},
+        UnwritableFolderCase{"Full", "sh -c 'trap \"\" XFSZ; exec prlimit --fsize=2100 \"$0\" \"$@\"'"}),
+    [](const auto& I) { return std::string(I.param.Name); });
+
 TEST_F(CliSim, VerifyComparesAndReadGivesBackTheImage) {
     StartSim({"--target", "50"});
     const std::string Image = WriteImage("img.bin", 700);

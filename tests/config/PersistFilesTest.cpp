@@ -1,11 +1,14 @@
 #include "config/PersistFiles.h"
 
 #include "../TempDir.h"
+#include "../WriteLimit.h"
 #include "config/ProzFileAss.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace vortan;
 
@@ -190,6 +193,46 @@ TEST_F(PersistFilesTest, WriteFailuresAreReportedNotFatal) {
     Settings S;
     GetProzFileAss(S, Missing);
     EXPECT_EQ(S.ProzTyp, 5);
+}
+
+TEST_F(PersistFilesTest, BenchesSharingTheFolderKeepEveryRecord) {
+    // Each thread stands for a bench with its own process: its own files, its own opens.
+    constexpr int BENCHES = 4, FILES = 30;
+    std::vector<std::thread> Benches;
+    for (int B = 0; B < BENCHES; ++B)
+        Benches.emplace_back([&, B] {
+            for (int F = 0; F < FILES; ++F)
+                SetProzFileAss(
+                    Current(AbsRoot + "b" + std::to_string(B) + "/" + std::to_string(F) + ".hex", F),
+                    Folder());
+        });
+    for (std::thread& T : Benches)
+        T.join();
+    EXPECT_EQ(RecordCount(), std::size_t{BENCHES * FILES});
+    for (int B = 0; B < BENCHES; ++B)
+        for (int F = 0; F < FILES; ++F) {
+            Settings S = Current(AbsRoot + "b" + std::to_string(B) + "/" + std::to_string(F) + ".hex", -1);
+            bool Taken = false;
+            GetProzFileAss(S, Folder(), &Taken);
+            EXPECT_TRUE(Taken) << "bench " << B << " file " << F;
+            EXPECT_EQ(S.FuseLow, F);
+        }
+}
+
+TEST_F(PersistFilesTest, AFullDiskKeepsHistoryAndLogToWholeLines) {
+    ASSERT_TRUE(AppendLogFile(Folder(), "first", 1));
+    ASSERT_TRUE(AppendHistoryFile(Current("/fw/a.hex", 1), Folder()));
+    const std::string Log = ReadBytes("LogW.TXT");
+    const std::string History = ReadBytes("HistoryW.TXT");
+    {
+        VORTAN_WRITE_LIMIT(Full, History.size() + 5);
+        EXPECT_FALSE(AppendHistoryFile(Current("/fw/b.hex", 1), Folder()));
+        EXPECT_FALSE(AppendLogFile(Folder(), std::string(200, 'x'), 2));
+    }
+    EXPECT_EQ(ReadBytes("HistoryW.TXT"), History);
+    EXPECT_EQ(ReadBytes("LogW.TXT"), Log);
+    ASSERT_TRUE(AppendLogFile(Folder(), "next", 3));
+    EXPECT_EQ(ReadBytes("LogW.TXT"), Log + "next  3\r\n");
 }
 
 // Paths are recorded by their absolute, lexically normal form; records stored under another

@@ -118,7 +118,7 @@ TEST_F(SettingsFileTest, EverythingKeptSurvivesSaveAndLoad) {
         S.FuseAry[Idx] = 16767457 + I;
     }
     ASSERT_TRUE(SaveDefaultData(S, Folder()));
-    EXPECT_FALSE(std::filesystem::exists(Dir / "DefaultW.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(Dir / "DefaultW.dat.vortan-tmp"));
 
     Settings Back;
     LoadDefaultData(Back, Folder());
@@ -156,7 +156,7 @@ TEST_F(SettingsFileTest, ALineBreakInsideANameCannotShiftTheLinesAfterIt) {
 TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFileWhole) {
     WriteBytes("DefaultW.dat", Lines({"3"}));
     // A folder of that name beside the file is no reason to fail; a full disk is.
-    std::filesystem::create_directory(Dir / "DefaultW.dat.tmp");
+    std::filesystem::create_directory(Dir / "DefaultW.dat.vortan-tmp");
     Settings S;
     SetDefaultData(S, Folder());
     {

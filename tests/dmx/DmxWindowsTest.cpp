@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace vortan {
 namespace {
@@ -245,6 +246,22 @@ TEST_F(FaderWindowTest, CloseBoxLeavesLikeExitAndTheWorkingSceneComesBack) {
 
     W().SbDmx[4]->setValue(0);
     WhileShown("MI_FaderPult", W(), [&] { EXPECT_EQ(W().SbDmx[4]->value(), 55); });
+}
+
+TEST_F(FaderWindowTest, ARefusedWorkingSceneIsSaidAndLeftAsItWas) {
+    const std::string Refused = std::string(SCENE_FILE_BYTES - 4, '\0') + std::string("\0\1\0\0", 4);
+    std::ofstream(Path(WORK_SCENE_FILE), std::ios::binary) << Refused;
+    WhileShown("MI_FaderPult", W(), [&] {
+        W().SbDmx[4]->setValue(55);
+        W().Btn_Exit->click();
+    });
+    ASSERT_EQ(Dlg.Log.size(), 1u);
+    EXPECT_EQ(Dlg.Log[0].Icon, MsgIcon::Warning);
+    EXPECT_EQ(Dlg.Log[0].Text,
+              "StdDmxAry02.dat konnte nicht geladen werden (nicht lesbar, zu kurz oder ein Wert über "
+              "255). Die Datei bleibt beim Beenden, wie sie ist.");
+    std::ifstream Kept(Path(WORK_SCENE_FILE), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(Kept), {}), Refused);
 }
 
 TEST_F(FaderWindowTest, NoBoxShowsTheSameErrorInBothLanguages) {

@@ -185,6 +185,17 @@ TEST_F(FaderPultTest, SceneFilesHoldTheWholeArrayAndShortOrMissingFilesChangeNot
     EXPECT_EQ(QuickSceneFile(4), "DmxQuickImage_41.dat");
 }
 
+TEST_F(FaderPultTest, AMissingSceneIsNoRefusalAndTheWorkingSceneIsThenCreated) {
+    EXPECT_EQ(Desk.LoadScene(Path(QuickSceneFile(3))), "");
+    EXPECT_EQ(Desk.OpenWorkScene(Path(WORK_SCENE_FILE)), "");
+    EXPECT_TRUE(Desk.SaveWorkScene(Path(WORK_SCENE_FILE)));
+    EXPECT_EQ(ReadBytes(WORK_SCENE_FILE).size(), SCENE_FILE_BYTES);
+    WriteBytes(QuickSceneFile(3), "short");
+    EXPECT_EQ(
+        Desk.LoadScene(Path(QuickSceneFile(3))),
+        "DmxQuickImage_31.dat konnte nicht geladen werden (nicht lesbar, zu kurz oder ein Wert über 255).");
+}
+
 TEST_F(FaderPultTest, SceneThatCannotBeWrittenLeavesTheStoredSceneWhole) {
     Desk.DmxAry.fill(7);
     ASSERT_TRUE(Desk.SaveDmxImage(Path(QuickSceneFile(1))));
@@ -232,6 +243,26 @@ TEST_P(SceneFileTest, TakesAWholeRecordOfChannelValuesOrChangesNothing) {
     EXPECT_EQ(Desk.LoadDmxImage(Path("scene.dat")), C.Taken);
     for (std::size_t I = 0; I < Desk.DmxAry.size(); ++I)
         ASSERT_EQ(Desk.DmxAry[I], C.Taken ? static_cast<int32_t>(I % 256) : 9) << I;
+}
+
+TEST_P(SceneFileTest, AWorkingSceneThatIsNotTakenIsSaidAndNeverWrittenOver) {
+    const SceneFileCase& C = GetParam();
+    WriteBytes(WORK_SCENE_FILE, C.Bytes);
+    Settings S;
+    S.Language = 2;
+    UFaderPult Desk{S};
+    const std::string Said = Desk.OpenWorkScene(Path(WORK_SCENE_FILE));
+    Desk.DmxAry.fill(0);
+    EXPECT_EQ(Desk.SaveWorkScene(Path(WORK_SCENE_FILE)), C.Taken);
+    if (C.Taken) {
+        EXPECT_EQ(Said, "");
+        EXPECT_EQ(ReadBytes(WORK_SCENE_FILE), std::string(SCENE_FILE_BYTES, '\0'));
+        return;
+    }
+    EXPECT_EQ(Said,
+              "StdDmxAry02.dat could not be loaded (unreadable, too short or a value above 255). The file is "
+              "left as it is on exit.");
+    EXPECT_EQ(ReadBytes(WORK_SCENE_FILE), C.Bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

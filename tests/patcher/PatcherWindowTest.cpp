@@ -1,5 +1,5 @@
 // The patcher window on application images loaded as binary files: what it shows after a load,
-// its refusals, and the patched block in the saved file as our reader and srec_cat read it.
+// its refusals, and the patched block in the saved file, which keeps the format it was read in.
 #include "AppFixture.h"
 #include "formats/RWFiles.h"
 #include "patcher/ui/TFAddBootDat.h"
@@ -77,22 +77,12 @@ class Patcher : public AppFixture {
             Out.push_back(Mem.ByteAt(A));
         return Out;
     }
-    // The saved file read back by our Intel HEX reader and, as a binary, through srec_cat.
+    // The saved file is still the binary file it was, with the block patched in.
     void ExpectSavedBlock(int32_t From, const std::vector<int32_t>& Expected) {
         MemImage Ours;
-        ASSERT_EQ(LoadFile(Ours, App, IntExHex, DEUTSCH), "");
+        ASSERT_EQ(LoadFile(Ours, App, BinFile, DEUTSCH), "");
         EXPECT_EQ(Bytes(Ours, From, From + int32_t(Expected.size()) - 1), Expected);
-#ifdef _WIN32
-        GTEST_SKIP() << "the cross-check with srec_cat needs the build machine's tool, run by its shell";
-#endif
-        const std::string Bin = Path("back.bin");
-        ASSERT_EQ(std::system(("srec_cat " + App + " -intel -o " + Bin + " -binary").c_str()), 0);
-        std::ifstream F(Bin, std::ios::binary);
-        const std::string Theirs{std::istreambuf_iterator<char>(F), {}};
-        ASSERT_GE(Theirs.size(), std::size_t(From) + Expected.size());
-        for (std::size_t I = 0; I < Expected.size(); ++I)
-            EXPECT_EQ(uint8_t(Theirs[std::size_t(From) + I]), Expected[I]) << "address " << From + int32_t(I);
-        EXPECT_EQ(Theirs.size(), std::size_t(SIZE));
+        EXPECT_EQ(FileBytes().size(), std::size_t(SIZE));
     }
 };
 
@@ -237,6 +227,32 @@ TEST_F(Patcher, ImageWithoutCurrentBlockIsRefusedOnLoadAndOnPatch) {
     EXPECT_EQ(Dlg.Log[1].Text, "Sgnatur alt --> Bitte auf $A55507 wechseln");
     W->BtnPatchAndSaveClick();
     EXPECT_EQ(Dlg.Log.back().Text, "Keine Signatur gefunden !!!");
+}
+
+TEST_F(Patcher, AnIntelHexApplicationIsSavedAsIntelHex) {
+    WriteApp({9, 20, 128, 2, 4, 7, 3, 23, 0x3F, 0xC9, 0xFF});
+    MemImage Mem;
+    ASSERT_EQ(LoadFile(Mem, App, BinFile, DEUTSCH), "");
+    App = Path("app.hex");
+    ASSERT_EQ(SaveFile(Mem, App, IntExHex, DEUTSCH), "");
+    State->Set.FileFormat = IntExHex;
+    Load();
+    // The format chosen in the main window changes after the load; the file keeps its own.
+    State->Set.FileFormat = BinFile;
+    W->SE_GerTyp->setValue(12);
+    W->BtnPatchAndSaveClick();
+    ASSERT_EQ(Dlg.Log.size(), 1u) << Dlg.Log.back().Text.toStdString();
+    ASSERT_EQ(FileBytes().substr(0, 1), ":");
+#ifdef _WIN32
+    GTEST_SKIP() << "the cross-check with srec_cat needs the build machine's tool, run by its shell";
+#endif
+    const std::string Bin = Path("back.bin");
+    ASSERT_EQ(std::system(("srec_cat " + App + " -intel -o " + Bin + " -binary").c_str()), 0);
+    std::ifstream F(Bin, std::ios::binary);
+    const std::string Theirs{std::istreambuf_iterator<char>(F), {}};
+    ASSERT_EQ(Theirs.size(), std::size_t(SIZE));
+    EXPECT_EQ(uint8_t(Theirs[SIG - 1]), 12);
+    EXPECT_EQ(uint8_t(Theirs[SIG]), 0xA5);
 }
 
 TEST_F(Patcher, OpenedFromTheKestoMenuWithAnEmptyImage) {

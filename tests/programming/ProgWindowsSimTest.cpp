@@ -1,5 +1,6 @@
 // Programming, verify and read-back through the real windows and menus against vortan-sim.
 #include "SimWindowsFixture.h"
+#include "WriteLimit.h"
 #include "config/Catalogue.h"
 
 #include <QProgressBar>
@@ -70,6 +71,27 @@ TEST_F(SimWindows, LockedTargetFailsTheVerifyWithTheLockBitHint) {
     EXPECT_EQ(Win->ProgAvr->LInfo->text(), "Programming finished with no errors !!!");
     EXPECT_EQ(Verify(), "Compare error !!! (Lock-Bits ?!?!)");
     EXPECT_EQ(TargetFuses(), "low=E4\nhigh=D1\next=FF\nlock=FC\n");
+}
+
+TEST_F(SimWindows, AHistoryLineThatCannotBeWrittenIsSaidAndLeavesNoPartOfIt) {
+    Start({"--target", "23"});
+    LoadImage(ATMEGA32, 600);
+    const std::filesystem::path History = State->Folder.File("HistoryW.TXT");
+    const std::string Before(3000, '-');
+    std::ofstream(History, std::ios::binary) << Before;
+    {
+        VORTAN_WRITE_LIMIT(Full, Before.size() + 10);
+        Program([](TProgAvr& W) { W.ChSetLock->setChecked(false); });
+    }
+    EXPECT_EQ(Win->ProgAvr->LInfo->text(), "Programmieren ohne Fehler beendet !!!");
+    ASSERT_EQ(Dlg.Log.size(), 1U);
+    EXPECT_EQ(Dlg.Log[0].Icon, MsgIcon::Warning);
+    EXPECT_EQ(
+        Dlg.Log[0].Text.toStdString(),
+        "HistoryW.TXT oder PrFileAssW.TXT konnte nicht geschrieben werden (Programmordner schreibgeschützt "
+        "oder voll); dieser Lauf ist dort nicht vermerkt.");
+    std::ifstream In(History, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), Before);
 }
 
 TEST_F(SimWindows, CancelDuringTheWriteKeepsTheRestBlankButWritesTheFuses) {

@@ -9,8 +9,8 @@
 
 namespace vortan {
 
-TF_FaderPult::TF_FaderPult(AppState& State, QWidget* Parent)
-    : QDialog(Parent), Desk(State.Set), State(State) {
+TF_FaderPult::TF_FaderPult(AppState& State, Dialogs& Dlg, QWidget* Parent)
+    : QDialog(Parent), Desk(State.Set), State(State), Dlg(Dlg) {
     setObjectName("F_FaderPult");
     setWindowTitle(QStringLiteral("Fader-Pult"));
     BuildControls();
@@ -46,7 +46,7 @@ TF_FaderPult::TF_FaderPult(AppState& State, QWidget* Parent)
 }
 
 void TF_FaderPult::ShowMod(LinkSession& Session) {
-    Desk.LoadDmxImage(State.Folder.File(WORK_SCENE_FILE));
+    Refused(Desk.OpenWorkScene(State.Folder.File(WORK_SCENE_FILE)));
     SE_DmxSA->setValue(State.Set.DmxStart + 1);
     SE_DmxBlOut->setValue(State.Set.BlackoutAdr);
     Desk.SC_DmxMirror(true);
@@ -67,7 +67,7 @@ void TF_FaderPult::ShowMod(LinkSession& Session) {
 
 void TF_FaderPult::Btn_ExitClick() {
     Link->Prog.DmxOnOff(false);
-    Desk.SaveDmxImage(State.Folder.File(WORK_SCENE_FILE));
+    Desk.SaveWorkScene(State.Folder.File(WORK_SCENE_FILE));
     State.Set.BlackoutAdr = SE_DmxBlOut->value();
     State.Set.ToggleAdr1 = SE_DmxAdr1->value();
     State.Set.ToggleAdr2 = SE_DmxAdr2->value();
@@ -153,8 +153,12 @@ void TF_FaderPult::FaderToggleTimer(int N) {
     SyncToggleTimer(N);
 }
 
+void TF_FaderPult::Refused(const std::string& Text) {
+    if (!Text.empty()) Dlg.Message(this, MsgIcon::Warning, QString::fromStdString(Text));
+}
+
 void TF_FaderPult::BtnQckLoadClick(int N) {
-    Desk.LoadDmxImage(State.Folder.File(QuickSceneFile(N)));
+    Refused(Desk.LoadScene(State.Folder.File(QuickSceneFile(N))));
     Desk.SC_DmxMirror(true);
     SetFaderPos(State.Set.DmxStart);
 }

@@ -5,6 +5,7 @@
 
 #include "dmx/UFaderPult.h"
 #include "session/AppState.h"
+#include "ui/Dialogs.h"
 
 #include <QDialog>
 #include <array>
@@ -22,7 +23,7 @@ class TF_FaderPult : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TF_FaderPult(AppState& State, QWidget* Parent = nullptr);
+    TF_FaderPult(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
 
     // Opens the console modally; the link must be open and the box identified.
     // Shows the console modally; its sends go over Link, which the caller holds throughout.
@@ -67,8 +68,11 @@ class TF_FaderPult : public QDialog {
   private:
     void BuildControls();
     void SyncToggleTimer(int N);
+    // A scene file that is there and was not taken: says so.
+    void Refused(const std::string& Text);
 
     AppState& State;
+    Dialogs& Dlg;
     LinkSession* Link = nullptr;
 };
 

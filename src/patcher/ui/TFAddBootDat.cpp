@@ -75,7 +75,8 @@ void TFAddBootDat::BtnAppLadenClick() {
         return;
     }
     AktAppName = Path->toStdString();
-    const std::string Result = LoadFile(State.Mem, AktAppName, State.Set.FileFormat, State.Set.Language);
+    AktAppFormat = State.Set.FileFormat;
+    const std::string Result = LoadFile(State.Mem, AktAppName, AktAppFormat, State.Set.Language);
     if (!Result.empty()) {
         Dlg.Message(this, MsgIcon::None, QString::fromStdString(Result));
         return;
@@ -216,7 +217,8 @@ void TFAddBootDat::BtnPatchAndSaveClick() {
     D.AppBaudRate = CheckedBaud();
 
     if (PatchBootData(Mem, BLN, !Moved)) Moved = true;
-    const std::string Result = SaveFile(Mem, AktAppName, IntExHex, State.Set.Language);
+    // Back in the format it was read in: the file keeps its name, so it keeps its kind.
+    const std::string Result = SaveFile(Mem, AktAppName, AktAppFormat, State.Set.Language);
     if (!Result.empty()) Dlg.Message(this, MsgIcon::Error, QString::fromStdString(Result));
 }
 

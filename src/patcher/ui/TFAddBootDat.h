@@ -1,6 +1,7 @@
 #pragma once
 // Service window that writes the control data for direct and remote programming (descriptor
-// block and fuses) into an application image and saves the image as Intel HEX over its file.
+// block and fuses) into an application image and saves the image over its file, in the format
+// it was loaded in.
 // German only.
 
 #include "session/AppState.h"
@@ -26,6 +27,7 @@ class TFAddBootDat : public QDialog {
     TFAddBootDat(AppState& State, Dialogs& Dlg, QWidget* Parent = nullptr);
 
     std::string AktAppName;
+    int32_t AktAppFormat = 0; // the format AktAppName was loaded in
     bool BLN = true;
 
     QLabel* LAppFile = nullptr;

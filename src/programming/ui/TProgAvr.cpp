@@ -1,6 +1,7 @@
 #include "programming/ui/TProgAvr.h"
 
 #include "config/Catalogue.h"
+#include "config/PersistFiles.h"
 #include "programming/Prog.h"
 #include "programming/ProgRun.h"
 #include "programming/ProgTexts.h"
@@ -166,6 +167,9 @@ void TProgAvr::BtnProgAvrClick() {
         const ProgChoices C{CBReloadFile->isChecked(), ChErase->isChecked(), ChVerify->isChecked(),
                             ChSetLock->isChecked(), ChReset->isChecked()};
         RunProgAvr(J, C, *this);
+        if (!J.HistoryWritten)
+            Dlg.Message(this, MsgIcon::Warning,
+                        QString::fromStdString(RecordNotWrittenText(State.Set.Language)));
         // The run has let the target go, or kept it, as the box asked: the next look at the box does the
         // same.
         Link->Target = C.Reset ? TargetAfterRun::Release : TargetAfterRun::Keep;
