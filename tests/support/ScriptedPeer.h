@@ -50,11 +50,13 @@ class ScriptedPeer final : public SerialDevice {
         ++Purges;
         Replies.clear();
     }
+    bool Lost() const override { return Gone; }
 
     // Replies for a byte just written (the box's side of the conversation).
     std::function<std::vector<uint8_t>(uint8_t)> OnByte;
     std::deque<uint8_t> Replies;
     bool FailOpen = false;
+    bool Gone = false; // the device went away while open
 
     std::vector<uint8_t> Sent;
     std::vector<std::vector<uint8_t>> Writes;
