@@ -1,5 +1,5 @@
-// How a run ends when the link does not stay its own: the box vanishes, or another program
-// holds the port. vortan-cli against vortan-sim over ptys.
+// How a run ends when the link does not stay its own: the box vanishes, another program holds
+// the port, or SIGTERM stops the run. vortan-cli against vortan-sim over ptys.
 #include "CliSimFixture.h"
 
 #include <chrono>
@@ -77,6 +77,22 @@ TEST_F(CliSim, SecondProgramOnAHeldPortIsRefusedWithTheHoldersName) {
     // Compared whole, without printing 8 KiB when they differ.
     EXPECT_TRUE(ReadBytes("back.bin") == Image) << "the read-back differs from the image";
     EXPECT_TRUE(Dump("target-flash.bin") == Image) << "the target was erased";
+}
+
+// SIGTERM (timeout, make, CI) stops a run as Ctrl-C does: the target let go, the one JSON
+// object printed, exit 143.
+TEST_F(CliSim, SigtermStopsARunLikeCtrlCWithItsOutcomeAndTheTargetLetGo) {
+    StartSim({"--target", "23", "--baud", "115200"});
+    WriteImage("img.bin", 32768);
+    const pid_t Pid = Spawn({"--json", "program", Path("img.bin"), "--format", "bin", "--proc", "23"});
+    ASSERT_GT(Pid, 0);
+    ASSERT_TRUE(HoldsTerminal(Pid, Sim.PtyPath()));
+    kill(Pid, SIGTERM);
+    const Run R = Finish(Pid);
+    EXPECT_EQ(R.Status, 143) << R.Out << R.Err;
+    EXPECT_EQ(R.Out.rfind("{\"outcome\":\"cancelled\",\"exit\":143,", 0), 0U) << R.Out;
+    EXPECT_EQ(R.Out.find('\n'), R.Out.size() - 1) << R.Out;
+    EXPECT_EQ(Dump("target-reset.txt"), "released\n");
 }
 
 } // namespace
