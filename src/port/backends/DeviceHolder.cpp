@@ -1,5 +1,6 @@
 #include "port/backends/DeviceHolder.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -12,8 +13,6 @@ std::string FlockHolder(int Fd) {
     if (fstat(Fd, &St) != 0) return {};
     // A line: "3: FLOCK  ADVISORY  WRITE 4242 00:1a:4 0 EOF"; a waiter's has "->" after the
     // number. The file is named by its file system's device (hex) and its inode.
-    std::ostringstream Want;
-    Want << std::hex << major(St.st_dev) << ':' << minor(St.st_dev) << ':' << std::dec << St.st_ino;
     std::ifstream Locks("/proc/locks");
     std::string Line;
     while (std::getline(Locks, Line)) {
@@ -22,17 +21,10 @@ std::string FlockHolder(int Fd) {
         F >> Id >> Kind;
         if (Kind != "FLOCK") continue;
         F >> Mode >> Access >> Pid >> File;
-        // The number's width differs between kernels: compare without leading zeros.
-        const auto Plain = [](const std::string& S) {
-            std::string Out, Part;
-            std::istringstream P(S);
-            while (std::getline(P, Part, ':')) {
-                const std::size_t Nz = Part.find_first_not_of('0');
-                Out += (Out.empty() ? "" : ":") + (Nz == std::string::npos ? "0" : Part.substr(Nz));
-            }
-            return Out;
-        };
-        if (Plain(File) != Plain(Want.str())) continue;
+        unsigned Major = 0, Minor = 0;
+        unsigned long long Inode = 0;
+        if (std::sscanf(File.c_str(), "%x:%x:%llu", &Major, &Minor, &Inode) != 3) continue;
+        if (Major != major(St.st_dev) || Minor != minor(St.st_dev) || Inode != St.st_ino) continue;
         std::string Name;
         std::ifstream Comm("/proc/" + Pid + "/comm");
         std::getline(Comm, Name);
