@@ -15,18 +15,19 @@
 namespace vortan::cli {
 namespace {
 
+// The signal that asked the run to stop; 0 while none did.
 volatile std::sig_atomic_t CancelFlag = 0;
 
 #ifdef _WIN32
 // Runs on a thread of its own; the run sees the flag at its next step.
 BOOL WINAPI OnInterrupt(DWORD Event) {
     if (Event != CTRL_C_EVENT && Event != CTRL_BREAK_EVENT) return FALSE;
-    CancelFlag = 1;
+    CancelFlag = SIGINT;
     return TRUE;
 }
 #else
-extern "C" void OnInterrupt(int) {
-    CancelFlag = 1;
+extern "C" void OnInterrupt(int Sig) {
+    CancelFlag = Sig;
 }
 #endif
 
@@ -77,12 +78,20 @@ void CatchInterrupt() {
     struct sigaction Act {};
     Act.sa_handler = OnInterrupt;
     sigemptyset(&Act.sa_mask);
+    // Writes of the outcome go on; the waits on the box return early and look at the flag.
+    Act.sa_flags = SA_RESTART;
     sigaction(SIGINT, &Act, nullptr);
+    // What timeout, make and CI send: a run they stop lets the target go and says how it ended.
+    sigaction(SIGTERM, &Act, nullptr);
 #endif
 }
 
 bool Interrupted() {
     return CancelFlag != 0;
+}
+
+bool Terminated() {
+    return CancelFlag == SIGTERM;
 }
 
 void CliView::Status(const std::string& Text, bool IsError) {

@@ -12,9 +12,11 @@
 
 namespace vortan::cli {
 
-// Ctrl-C from now on sets the cancel flag instead of ending the program.
+// Ctrl-C and SIGTERM from now on set the cancel flag instead of ending the program.
 void CatchInterrupt();
 bool Interrupted();
+// The cancel flag came from SIGTERM.
+bool Terminated();
 
 // The terminal the bar is drawn on: its width in columns and the clock the rates use.
 struct BarTerminal {

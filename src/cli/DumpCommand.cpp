@@ -37,7 +37,6 @@ Outcome RunDump(CommandRun& R) {
     return Ses.Converse([&](LinkSession& Link) -> Outcome {
         // Ctrl-C stops the dump after its current line.
         CliView V(R.Err, R.Bar, Sector ? 16384 : 256);
-        CatchInterrupt();
         const BoxDump D = Area == "flash" ? ShowRom(Link, Adr, GetProzSizeInByte(Ses.S.ProzTyp), V)
                           : Sector        ? ShowFlash(Link, Adr, V)
                                           : ShowRam(Link, Adr, V);

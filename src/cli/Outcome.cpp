@@ -17,6 +17,7 @@ const char* OutcomeName(int Exit) {
     case EXIT_SENT:
         return "sent";
     case EXIT_CANCELLED:
+    case EXIT_TERMINATED:
         return "cancelled";
     default:
         return "failed";

@@ -18,6 +18,8 @@ inline constexpr int EXIT_SENT = 4;
 
 // Ctrl-C ended the command; the target was let go (128 + SIGINT, as shells report it).
 inline constexpr int EXIT_CANCELLED = 130;
+// SIGTERM ended it the same way (128 + SIGTERM).
+inline constexpr int EXIT_TERMINATED = 143;
 
 // A figure besides the message: Json is the encoded value of the JSON member Name; Text, when not
 // empty, is the line the text output shows for it.

@@ -73,7 +73,16 @@ Outcome Session::Converse(const std::function<Outcome(LinkSession&)>& Work, Targ
                                          Out = Work(Link);
                                      },
                                      {LinkSession::Identify::Yes, Target});
-    if (Run.End == BoxRunEnd::Ran) return Out;
+    if (Run.End == BoxRunEnd::Ran) {
+        // Whatever a run saw after its box went away, the bench must learn that the box is gone.
+        if (Run.Vanished && Out.Exit == EXIT_FAILED) Out.Exit = EXIT_NO_BOX;
+        return Out;
+    }
+    if (Run.End == BoxRunEnd::PortHeld)
+        return {EXIT_NO_BOX,
+                PortHeldText(S.Language, Ports.Device.empty() ? GetPortName(S.AktPort) : Ports.Device,
+                             Run.HeldBy),
+                0, 0};
     if (auto No = Unreachable()) return *No;
     return {EXIT_NO_BOX, T("Keine Verbindung zum Programmer --> COM-Port pruefen"), 0, 0};
 }

@@ -59,7 +59,6 @@ Outcome RunStore(CommandRun& R) {
         CliView V(R.Err, R.Bar, 0);
         CliSlotTransfer View(Ses.S, V);
         const auto Start = std::chrono::steady_clock::now();
-        CatchInterrupt();
         const bool Ok =
             DatenInFlashSenden(Link, {Ses.Mem, Ses.S, Ses.Folder, Named}, static_cast<int32_t>(Slot), View);
         V.EndBar();
@@ -88,7 +87,6 @@ Outcome RunEraseSlots(CommandRun& R) {
         CliView V(R.Err, R.Bar, SLOT_COUNT);
         V.Range(0, SLOT_COUNT * 16);
         const auto Start = std::chrono::steady_clock::now();
-        CatchInterrupt();
         const int32_t Failed = EraseAllSlots(Link, V, Ses.S.Language);
         V.EndBar();
         if (Failed != 0) return {EXIT_FAILED, V.FirstError, 0, SecondsSince(Start)};

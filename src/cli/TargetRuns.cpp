@@ -197,7 +197,6 @@ Outcome RunProgram(CommandRun& R) {
         const int64_t Bytes = ProgStopAdr(J) + 1;
         CliView V(R.Err, R.Bar, Bytes);
         const auto Start = std::chrono::steady_clock::now();
-        CatchInterrupt();
         const RunEnd End = RunProgAvr(J, Choices, V);
         RunEnded = End;
         V.EndBar();
@@ -233,7 +232,6 @@ Outcome RunVerify(CommandRun& R) {
             CliView V(R.Err, R.Bar, Bytes);
             V.Label(Ses.T("Prüfen"));
             const auto Start = std::chrono::steady_clock::now();
-            CatchInterrupt();
             const RunEnd End = VerifyAvr(J, V);
             V.EndBar();
             if (!End.Done()) {
@@ -275,7 +273,6 @@ Outcome RunRead(CommandRun& R) {
             CliView V(R.Err, R.Bar, Bytes);
             V.Label(Ses.T("Lesen"));
             const auto Start = std::chrono::steady_clock::now();
-            CatchInterrupt();
             const RunEnd End = ReadAvr(J, V);
             V.EndBar();
             if (!End.Done()) return Ended(Ses, End, End.Message);

@@ -89,7 +89,6 @@ Outcome RunFixtureUpdate(CommandRun& R) {
         CliView V(R.Err, R.Bar, Ec ? 0 : Bytes);
         DmxView P(V);
         const auto Start = std::chrono::steady_clock::now();
-        CatchInterrupt();
         // The run loads the file itself, and sends the stop pattern on every path.
         const DmxRunEnd End = UProgOverDmx(Link, Ses.Mem, S).Run(R.A.Flag("--same-version"), P);
         V.EndBar();

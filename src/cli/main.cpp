@@ -4,6 +4,7 @@
 #include "cli/BoxCommands.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCommands.h"
+#include "cli/CliView.h"
 #include "cli/Session.h"
 
 #include <iostream>
@@ -73,9 +74,13 @@ int RunBox(const std::vector<std::string>& Args) {
         return EXIT_DONE;
     }
     if (A.Command == "info" || A.Command == "convert") return RunFileCommand(A);
+    // From before the port is opened, so that no stop leaves the target held in reset.
+    CatchInterrupt();
     Session Ses(A.G);
     CommandRun R{Ses, A, std::cout, std::cerr, !A.G.Json && StderrIsTerminal()};
-    const Outcome O = RunBoxCommand(R);
+    Outcome O = RunBoxCommand(R);
+    // A run that SIGTERM stopped, however its command words a stop, ends with the status of one.
+    if (Terminated() && (O.Exit == EXIT_CANCELLED || O.Exit == EXIT_FAILED)) O.Exit = EXIT_TERMINATED;
     for (const std::string& Note : Ses.Notes)
         std::cerr << "vortan-cli: " << Note << "\n";
     if (O.Exit == EXIT_USAGE) return UsageError(A, O.Message, Ses.S.Language);

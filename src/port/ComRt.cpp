@@ -81,12 +81,13 @@ void ComRt::SearchUsb(int32_t BR) {
 
 void ComRt::OpenCom(int32_t Prt, int32_t BR) {
     RdBfCnt = 0;
+    PortHeldBy.reset();
     if (UsbFirst && !D2XXRun) SearchUsb(BR);
     if (D2XXAkt) return;
     SioRt.Close();
     const std::string Name = GetPortName(Prt);
     const std::string Path = Ports.DevicePath(Name);
-    if (!Path.empty()) SioRt.Open(Path, BR);
+    if (!Path.empty() && !SioRt.Open(Path, BR)) PortHeldBy = SioRt.HeldBy();
     CpOpen = true;
     if (DbgOn) AppendLog("OpenCom   Port : " + Name + "   Baud: ", BR);
 }
@@ -104,6 +105,20 @@ void ComRt::CloseCom() {
         }
     }
     CpOpen = false;
+}
+
+void ComRt::ReopenCom() {
+    RdBfCnt = 0;
+    RdPos = 0;
+    if (D2XXAkt) {
+        if (D2XXRun) Usb.Purge_USB_Device_Rx();
+    } else if (SioRt.IsOpen() && !SioRt.Lost()) {
+        SioRt.Purge();
+    }
+}
+
+bool ComRt::LinkLost() const {
+    return D2XXAkt ? !D2XXRun : SioRt.Lost();
 }
 
 void ComRt::Send(const uint8_t* Data, std::size_t Count) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vortan {
@@ -38,6 +39,13 @@ class ComRt {
     void DestroyCom();
     void OpenCom(int32_t Prt, int32_t BR);
     void CloseCom();
+    // A fresh start within one conversation, on the link's own device: never on another one
+    // that answers to the port's name meanwhile (a second box on the bench, a reused terminal
+    // number). A working device keeps its handle and drops what came in; a device that went
+    // away stays away, so its box counts as vanished.
+    void ReopenCom();
+    // The open link's device went away: unplugged or hung up on the COM path, failed on USB.
+    bool LinkLost() const;
     void OutCom(int32_t Dat);
     // Bytes that would go out by OutCom one after the other, handed to the link in one write
     // (so the box gets them back to back); the trace shows a line per byte, as OutCom does.
@@ -64,6 +72,9 @@ class ComRt {
     int32_t RdBfCnt = 0;
     int32_t RdPos = 0;
     bool DbgOn = false;
+    // Set by an OpenCom whose port another program holds: who holds it ("" when the system does
+    // not say).
+    std::optional<std::string> PortHeldBy;
 
   private:
     void Trace(const std::string& Txt) const;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vortan {
@@ -21,6 +22,13 @@ class SerialDevice {
     virtual int32_t ReadByte(int32_t TimeoutMs) = 0;
     // Drops everything received and not yet read.
     virtual void Purge() = 0;
+    // The device went away while open (unplugged, its far end closed): nothing will come from
+    // it again, and reads answer -1 at once. Only a new Open ends that.
+    virtual bool Lost() const { return false; }
+    // After a failed Open: who holds the device, when another program has it ("vortan-cli,
+    // PID 4242"; "" when the device is held by someone the system does not name). Empty
+    // otherwise.
+    virtual std::optional<std::string> HeldBy() const { return std::nullopt; }
 };
 
 } // namespace vortan

@@ -55,7 +55,15 @@ const char* CauseName(RunCause C) {
 }
 
 void CheckBoxStillThere(LinkSession& Link, RunEnd& End) {
-    if (End.Cause != RunCause::NoReply) return;
+    // What a run read after its box went away (a difference, a silence) says nothing of the
+    // target.
+    if (!End.Done() && End.Cause != RunCause::Cancelled && Link.Vanished()) {
+        End.Cause = RunCause::BoxGone;
+        return;
+    }
+    // A box that fell silent reads back as a difference or a moved byte as well.
+    if (End.Cause != RunCause::NoReply && End.Cause != RunCause::Mismatch && End.Cause != RunCause::Moved)
+        return;
     Link.Reopen();
     if (!Link.IdentifyBox()) End.Cause = RunCause::BoxGone;
 }

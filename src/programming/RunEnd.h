@@ -50,8 +50,9 @@ struct RunEnd {
 const char* PhaseName(RunPhase P);
 const char* CauseName(RunCause C);
 
-// A failure for want of a reply is the box's own when it no longer answers a handshake on a
-// reopened link; End then says BoxGone.
+// A failure is the box's own when the link's device went away, or, for want of a reply or for
+// bytes that read back wrong, when the box no longer answers a handshake on a reopened link;
+// End then says BoxGone.
 void CheckBoxStillThere(LinkSession& Link, RunEnd& End);
 
 } // namespace vortan

@@ -22,9 +22,7 @@ bool LinkSession::IdentifyBox() {
 }
 
 void LinkSession::Reopen() {
-    if (!Owner) return;
-    Com.CloseCom();
-    Com.OpenCom(Prog.S.AktPort, Prog.S.Baud);
+    if (Owner) Com.ReopenCom();
 }
 
 } // namespace vortan

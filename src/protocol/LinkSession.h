@@ -27,8 +27,11 @@ class LinkSession {
     bool Ready() const { return Owner && BoxAnswered; }
     // A handshake on the session's link; false without the link or without an answer.
     bool IdentifyBox();
-    // Closes and opens the link again, as a fresh start of a step does.
+    // A fresh start of a step on the session's own device (ComRt::ReopenCom): a box that
+    // vanished is not replaced by whatever answers to the port's name next.
     void Reopen();
+    // The session's device went away: its box vanished.
+    bool Vanished() const { return Owner && Com.LinkLost(); }
 
     Progrout& Prog;
     ComRt& Com;

@@ -6,6 +6,7 @@
 #include "protocol/LinkSession.h"
 
 #include <functional>
+#include <string>
 
 namespace vortan {
 
@@ -13,6 +14,7 @@ enum class BoxRunEnd {
     Ran,      // the box answered (or no handshake was asked for) and the work ran
     LinkBusy, // another conversation holds the link: nothing was opened or sent
     NoBox,    // the box did not answer the handshake: the work did not run
+    PortHeld, // another program holds the port: the work did not run
 };
 
 struct BoxRunOptions {
@@ -25,9 +27,16 @@ struct BoxRun {
     BoxRunEnd End = BoxRunEnd::LinkBusy;
     // What the run did to the target at its end (Keep when the work did not run).
     TargetAfterRun Target = TargetAfterRun::Keep;
+    // Ran: the link's device went away during the work, so its box vanished.
+    bool Vanished = false;
+    // PortHeld: who holds the port, where the system tells ("vortan-cli, PID 4242"; else "").
+    std::string HeldBy;
 };
 
 BoxRun RunBoxCommand(Progrout& Prog, const std::function<void(LinkSession&)>& Work,
                      const BoxRunOptions& O = {});
+
+// The message of a PortHeld end, in Language: "COM1 ist belegt von vortan-cli, PID 4242".
+std::string PortHeldText(int32_t Language, const std::string& Port, const std::string& HeldBy);
 
 } // namespace vortan

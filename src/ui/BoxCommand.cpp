@@ -41,6 +41,11 @@ bool RunBoxCommand(Shell& Sh, const std::function<void(LinkSession&)>& Work, con
             else
                 ShowNoConnection(Sh);
         }
+        // Not "no connection": the box may well be there, and the user must know who has it.
+        if (Run.End == BoxRunEnd::PortHeld)
+            Sh.Dlg().Message(Sh.Window(), MsgIcon::Error,
+                             QString::fromStdString(PortHeldText(
+                                 Sh.State().Set.Language, GetPortName(Sh.State().Set.AktPort), Run.HeldBy)));
     }
     Sh.RefreshInfo();
     return Run.End == BoxRunEnd::Ran;

@@ -268,6 +268,44 @@ TEST_F(ComRtTest, FailedQueueStatusStopsTheUsbLinkUntilAReopen) {
     EXPECT_EQ(Com.InCom(), 5);
 }
 
+// A fresh start inside one conversation stays on the device it has: a working one keeps its
+// handle and drops stale input, a lost one is never swapped for whatever the name leads to now.
+TEST_F(ComRtTest, ReopenKeepsTheSerialDeviceAndNeverReplacesALostOne) {
+    Com.OpenCom(3, 115200);
+    Serial.Replies = {0x42};
+    Com.ReopenCom();
+    EXPECT_EQ(Serial.OpenCalls, 1);
+    EXPECT_EQ(Serial.Purges, 1);
+    EXPECT_EQ(Com.InComFst(), -1) << "the stale byte was dropped";
+    EXPECT_FALSE(Com.LinkLost());
+
+    Serial.Gone = true;
+    Com.ReopenCom();
+    EXPECT_EQ(Serial.OpenCalls, 1);
+    EXPECT_EQ(Serial.Purges, 1);
+    EXPECT_TRUE(Com.LinkLost());
+    EXPECT_TRUE(Serial.IsOpen()) << "the lost device stays the link's until the conversation closes it";
+}
+
+TEST_F(ComRtTest, ReopenAfterAFailedUsbLinkSearchesNoFurther) {
+    AddUsb("VORTAN");
+    Com.OpenCom(1, 115200);
+    Com.ReopenCom();
+    EXPECT_EQ(Ftdi.PurgeCalls, 1);
+    EXPECT_FALSE(Com.LinkLost());
+    Ftdi.FailQueueStatus = true;
+    EXPECT_EQ(Com.InComFst(), -1);
+    EXPECT_TRUE(Com.LinkLost());
+    // A second chip by the same description answers now: still no search, no open.
+    Ftdi.FailQueueStatus = false;
+    AddUsb("VORTAN");
+    const int32_t Closes = Ftdi.CloseCalls;
+    Com.ReopenCom();
+    EXPECT_FALSE(Com.D2XXRun);
+    EXPECT_EQ(Ftdi.CloseCalls, Closes);
+    EXPECT_EQ(Serial.OpenCalls, 0);
+}
+
 TEST_F(ComRtTest, CloseComClosesAFailedUsbDevice) {
     AddUsb("VORTAN");
     Com.OpenCom(1, 115200);

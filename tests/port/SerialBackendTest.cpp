@@ -237,5 +237,42 @@ TEST_F(LowLatency, TerminalWithoutLowLatencyIsUsedAndLoggedOnce) {
     EXPECT_NE(Log[0].find("TIOCGSERIAL"), std::string::npos) << Log[0];
 }
 
+// A second open of a held device fails and names the holder; once the holder lets go the
+// device opens, so a run's lock never outlives it.
+TEST(TermiosDevice, HeldDeviceIsRefusedWithItsHolderUntilReleased) {
+    PtyMaster Pty;
+    ASSERT_FALSE(Pty.Path.empty());
+    TermiosSerialDevice First, Second;
+    ASSERT_TRUE(First.Open(Pty.Path, 115200));
+    EXPECT_FALSE(Second.Open(Pty.Path, 115200));
+    ASSERT_TRUE(Second.HeldBy().has_value());
+    EXPECT_NE(Second.HeldBy()->find("PID " + std::to_string(getpid())), std::string::npos)
+        << *Second.HeldBy();
+    First.Close();
+    EXPECT_TRUE(Second.Open(Pty.Path, 115200));
+    EXPECT_FALSE(Second.HeldBy().has_value());
+}
+
+// The far end goes away (the box unplugged, its terminal closed): a read says so at once instead
+// of polling the hung-up device for its whole wait, and the device stays lost.
+TEST(TermiosDevice, HungUpDeviceIsLostAndAnswersAtOnce) {
+    PtyMaster Pty;
+    ASSERT_FALSE(Pty.Path.empty());
+    TermiosSerialDevice Dev;
+    ASSERT_TRUE(Dev.Open(Pty.Path, 115200));
+    EXPECT_FALSE(Dev.Lost());
+    close(Pty.Watch);
+    Pty.Watch = -1;
+    close(Pty.Fd);
+    Pty.Fd = -1;
+    const auto T = std::chrono::steady_clock::now();
+    EXPECT_EQ(Dev.ReadByte(3000), -1);
+    EXPECT_EQ(Dev.ReadByte(3000), -1);
+    EXPECT_LT(MsSince(T), 1000);
+    EXPECT_TRUE(Dev.Lost());
+    const uint8_t B = 0xC1;
+    EXPECT_FALSE(Dev.Write(&B, 1));
+}
+
 } // namespace
 } // namespace vortan

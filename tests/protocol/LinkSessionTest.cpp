@@ -3,6 +3,7 @@
 #include "protocol/LinkSession.h"
 
 #include "session/BoxRun.h"
+#include "support/ScriptedPeer.h"
 #include "support/SimRig.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,22 @@ TEST(BoxRunFrame, ACommandWhileAnotherHoldsTheLinkSendsNothing) {
     EXPECT_FALSE(Ran);
     EXPECT_EQ(B.Link.Box().Received().size(), Sent);
     EXPECT_TRUE(B.Com.CpOpen) << "the holder's link stays open";
+}
+
+// A port that another program holds is no missing box: nothing runs, and the end says who
+// holds it, in the user's language.
+TEST(BoxRunFrame, APortHeldByAnotherProgramRunsNothingAndSaysWhoHasIt) {
+    FakeClock Clk;
+    test::ScriptedPeer Taken(Clk);
+    Taken.FailOpen = true;
+    Taken.Holder = "vortan-cli, PID 4242";
+    test::PortRig Rig(Clk, Taken);
+    bool Ran = false;
+    const BoxRun R = RunBoxCommand(Rig.P, [&](LinkSession&) { Ran = true; });
+    EXPECT_EQ(R.End, BoxRunEnd::PortHeld);
+    EXPECT_FALSE(Ran);
+    EXPECT_EQ(PortHeldText(DEUTSCH, "COM1", R.HeldBy), "COM1 ist belegt von vortan-cli, PID 4242");
+    EXPECT_EQ(PortHeldText(ENGLISH, "COM1", ""), "COM1 is in use by another program");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,16 @@ class ScriptedPeer final : public SerialDevice {
         ++Purges;
         Replies.clear();
     }
+    bool Lost() const override { return Gone; }
+    std::optional<std::string> HeldBy() const override { return FailOpen ? Holder : std::nullopt; }
 
     // Replies for a byte just written (the box's side of the conversation).
     std::function<std::vector<uint8_t>(uint8_t)> OnByte;
     std::deque<uint8_t> Replies;
     bool FailOpen = false;
+    bool Gone = false; // the device went away while open
+    // With FailOpen: another program holds the device ("" when the system does not say who).
+    std::optional<std::string> Holder;
 
     std::vector<uint8_t> Sent;
     std::vector<std::vector<uint8_t>> Writes;

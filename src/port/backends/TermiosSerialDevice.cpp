@@ -1,10 +1,15 @@
 #include "port/backends/TermiosSerialDevice.h"
 
+#include "port/backends/DeviceHolder.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -33,6 +38,18 @@ speed_t SpeedOf(int32_t Baud) {
     }
 }
 
+// A pseudo-terminal's far end may keep it open, so its exclusive mode would outlive us.
+bool IsPseudoTerminal(int Fd) {
+#ifdef __linux__
+    struct stat St {};
+    // The slaves of Unix 98 pseudo-terminals have majors 136 to 143.
+    return fstat(Fd, &St) == 0 && major(St.st_rdev) >= 136 && major(St.st_rdev) <= 143;
+#else
+    (void)Fd;
+    return true;
+#endif
+}
+
 } // namespace
 
 TermiosSerialDevice::~TermiosSerialDevice() {
@@ -41,8 +58,20 @@ TermiosSerialDevice::~TermiosSerialDevice() {
 
 bool TermiosSerialDevice::Open(const std::string& Path, int32_t Baud) {
     Close();
+    Holder.reset();
     Fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (Fd < 0) return false;
+    if (Fd < 0) {
+        // Another program holds the line in exclusive mode.
+        if (errno == EBUSY) Holder = "";
+        return false;
+    }
+    if (flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) Holder = FlockHolder(Fd);
+        Close();
+        return false;
+    }
+    // Without the mode, the lock still keeps every copy of this program out.
+    Exclusive = !IsPseudoTerminal(Fd) && ioctl(Fd, TIOCEXCL) == 0;
     termios T{};
     if (tcgetattr(Fd, &T) != 0) {
         Close();
@@ -71,10 +100,18 @@ bool TermiosSerialDevice::Open(const std::string& Path, int32_t Baud) {
 void TermiosSerialDevice::Close() {
     if (Fd >= 0) {
         LowLatency.Restore(Fd);
+        if (Exclusive) ioctl(Fd, TIOCNXCL);
         ::close(Fd);
     }
     Fd = -1;
+    Gone = Exclusive = false;
     BufLen = BufPos = 0;
+}
+
+int32_t TermiosSerialDevice::HungUp() {
+    Gone = true;
+    BufLen = BufPos = 0;
+    return -1;
 }
 
 bool TermiosSerialDevice::Write(const uint8_t* Data, std::size_t Count) {
@@ -87,6 +124,7 @@ bool TermiosSerialDevice::Write(const uint8_t* Data, std::size_t Count) {
             pollfd P{Fd, POLLOUT, 0};
             if (poll(&P, 1, 1000) <= 0) return false;
         } else {
+            if (N < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV)) HungUp();
             return false;
         }
     }
@@ -94,7 +132,7 @@ bool TermiosSerialDevice::Write(const uint8_t* Data, std::size_t Count) {
 }
 
 int32_t TermiosSerialDevice::ReadByte(int32_t TimeoutMs) {
-    if (Fd < 0) return -1;
+    if (Fd < 0 || Gone) return -1;
     using namespace std::chrono;
     const auto End = steady_clock::now() + milliseconds(TimeoutMs > 0 ? TimeoutMs : 0);
     while (BufPos >= BufLen) {
@@ -104,7 +142,9 @@ int32_t TermiosSerialDevice::ReadByte(int32_t TimeoutMs) {
             BufPos = 0;
             break;
         }
-        if (N < 0 && errno != EAGAIN && errno != EINTR) return -1;
+        // A terminal reads end-of-file only once it hung up; polling it again would spin.
+        if (N == 0 || errno == EIO || errno == ENXIO || errno == ENODEV) return HungUp();
+        if (errno != EAGAIN && errno != EINTR) return -1;
         const auto Left = duration_cast<milliseconds>(End - steady_clock::now()).count();
         if (Left <= 0) return -1;
         pollfd P{Fd, POLLIN, 0};
@@ -114,7 +154,7 @@ int32_t TermiosSerialDevice::ReadByte(int32_t TimeoutMs) {
 }
 
 void TermiosSerialDevice::Purge() {
-    if (Fd < 0) return;
+    if (Fd < 0 || Gone) return;
     // Only what came in goes: a command written just before a purge must still reach the box
     // (a restart command followed by the bootloader probe was lost that way).
     tcflush(Fd, TCIFLUSH);

@@ -24,13 +24,16 @@ Win32SerialDevice::~Win32SerialDevice() {
 
 bool Win32SerialDevice::Open(const std::string& Path, int32_t Baud) {
     Close();
+    Holder.reset();
     const std::string Device = Path.rfind("\\\\.\\", 0) == 0 ? Path : "\\\\.\\" + Path;
     const HANDLE Port = CreateFileW(Widen(Device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
     if (Port == INVALID_HANDLE_VALUE) {
-        // Most often another program holds the port.
+        const DWORD Error = GetLastError();
+        // A port without sharing refuses every further open while it is held.
+        if (Error == ERROR_ACCESS_DENIED || Error == ERROR_SHARING_VIOLATION) Holder = "";
         if (Log && ReportedPaths.insert(Path).second)
-            Log("COM port " + Path + " not opened (error " + std::to_string(GetLastError()) + ")");
+            Log("COM port " + Path + " not opened (error " + std::to_string(Error) + ")");
         return false;
     }
     Handle = Port;
@@ -66,6 +69,7 @@ bool Win32SerialDevice::Open(const std::string& Path, int32_t Baud) {
 void Win32SerialDevice::Close() {
     if (Handle) CloseHandle(H(Handle));
     Handle = nullptr;
+    Gone = false;
     BufLen = BufPos = 0;
 }
 
@@ -94,9 +98,14 @@ bool Win32SerialDevice::Write(const uint8_t* Data, std::size_t Count) {
 int32_t Win32SerialDevice::ReadByte(int32_t TimeoutMs) {
     if (!Handle) return -1;
     if (BufPos < BufLen) return Buf[BufPos++];
+    if (Gone) return -1;
     DWORD Errors = 0;
     COMSTAT Stat{};
-    if (ClearCommError(H(Handle), &Errors, &Stat) == 0) return -1;
+    // An open port always answers this; one that does not has been removed.
+    if (ClearCommError(H(Handle), &Errors, &Stat) == 0) {
+        Gone = true;
+        return -1;
+    }
     // What is queued comes at once; with nothing queued, one byte within the wait (a wait of 0
     // in COMMTIMEOUTS would mean no time-out at all).
     if (Stat.cbInQue == 0 && (TimeoutMs <= 0 || !SetReadWait(static_cast<uint32_t>(TimeoutMs)))) return -1;

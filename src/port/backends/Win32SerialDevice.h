@@ -2,6 +2,7 @@
 // The serial device on Win32: a COM port through CreateFileW. A read takes what the driver has
 // queued (ClearCommError) and waits, with COMMTIMEOUTS, only when nothing is queued: in the
 // "return on the first byte" mode wine waits out the whole time-out even after a byte came.
+// The port is opened without sharing, so it is one program's at a time.
 
 #include "port/SerialDevice.h"
 
@@ -29,6 +30,8 @@ class Win32SerialDevice final : public SerialDevice {
     bool Write(const uint8_t* Data, std::size_t Count) override;
     int32_t ReadByte(int32_t TimeoutMs) override;
     void Purge() override;
+    bool Lost() const override { return Gone; }
+    std::optional<std::string> HeldBy() const override { return Holder; }
 
   private:
     // Sets the read wait unless it is set already.
@@ -37,6 +40,9 @@ class Win32SerialDevice final : public SerialDevice {
     LogLine Log;
     std::set<std::string> ReportedPaths;
     void* Handle = nullptr;
+    bool Gone = false;
+    // The system does not say which program holds a COM port.
+    std::optional<std::string> Holder;
     uint32_t ReadWaitMs = UINT32_MAX;
     // Bytes fetched by one ReadFile and not yet handed out.
     uint8_t Buf[4096] = {};
