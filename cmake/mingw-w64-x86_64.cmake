@@ -16,7 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs run under wine where it is there (ctest and gtest_discover_tests both use it).
+# Test programs run under wine where it is there.
 find_program(VORTAN_WINE wine)
 if(VORTAN_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${VORTAN_WINE})
