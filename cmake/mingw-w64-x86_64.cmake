@@ -16,8 +16,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs run under wine where it is there (ctest and gtest_discover_tests both use it).
+# Test programs run under wine where it is there, through a start that repeats what wine failed
+# to start at all.
 find_program(VORTAN_WINE wine)
 if(VORTAN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VORTAN_WINE})
+  get_filename_component(VORTAN_WINE_TEST_START ${CMAKE_CURRENT_LIST_DIR}/../scripts/windows-test-start ABSOLUTE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${VORTAN_WINE_TEST_START})
 endif()
