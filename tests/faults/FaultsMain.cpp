@@ -1,11 +1,18 @@
 // The fault matrix as a table: conversation x fault kind with the counts of the four outcomes,
 // or with --seed S --runs N that many runs with one fault each, drawn from seeds S, S+1, ...
+// With --single [--long] [--jobs N]: every single fault of every conversation (SingleFaults.h).
 #include "FaultMatrix.h"
+#include "SingleFaults.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace vortan::faults;
 
@@ -24,8 +31,59 @@ void Count(Tally& T, const RunResult& R, bool IsGuarded, const std::string& Wher
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: vortan-faults [--seed S --runs N]\n");
+    std::fprintf(stderr, "usage: vortan-faults [--seed S --runs N | --single [--long] [--jobs N]]\n");
     return 2;
+}
+
+// Every single fault of every conversation, shared out over Jobs threads.
+int Sweep(bool Long, int Jobs) {
+    struct Task {
+        const SweepConversation* C;
+        FaultAt F;
+    };
+    std::vector<Task> Tasks;
+    for (const SweepConversation& C : SweepConversations(Long)) {
+        if (!SweepReferenceDone(C) && std::string(SweepName(C)).find("differs") == std::string::npos)
+            std::printf("fault-free run of %s failed\n", SweepName(C));
+        for (const FaultAt& F : SingleFaultsOf(C))
+            Tasks.push_back({&C, F});
+    }
+    std::vector<SweepResult> Results(Tasks.size());
+    std::atomic<std::size_t> Next{0};
+    std::vector<std::thread> Pool;
+    for (int J = 0; J < Jobs; ++J)
+        Pool.emplace_back([&] {
+            for (std::size_t I; (I = Next++) < Tasks.size();)
+                Results[I] = RunSingle(*Tasks[I].C, Tasks[I].F);
+        });
+    for (std::thread& T : Pool)
+        T.join();
+    long long Counts[4] = {};
+    std::map<std::string, long long> PerConversation;
+    for (std::size_t I = 0; I < Tasks.size(); ++I) {
+        const SweepResult& R = Results[I];
+        ++Counts[static_cast<int>(R.What)];
+        ++PerConversation[SweepName(*Tasks[I].C)];
+        const char* Kind = R.What == Verdict::FalseDone    ? "false success"
+                           : R.What == Verdict::Hang       ? "hang"
+                           : R.What == Verdict::Unreadable ? "unreadable"
+                                                           : nullptr;
+        if (Kind != nullptr)
+            std::printf("%s: %s, %s: %s\n", Kind, SweepName(*Tasks[I].C),
+                        FaultText(*Tasks[I].C, Tasks[I].F).c_str(), R.Detail.c_str());
+    }
+    for (const auto& [Name, N] : PerConversation)
+        std::printf("%-36s %lld runs\n", Name.c_str(), N);
+    std::printf("single faults: %zu runs, %lld false successes, %lld hangs\n", Tasks.size(),
+                Counts[static_cast<int>(Verdict::FalseDone)], Counts[static_cast<int>(Verdict::Hang)]);
+    std::printf("unreadable: %lld runs reported success where only what no command of the box reads "
+                "back differs: a fuse or lock byte changed on its way (the box reads neither back; a "
+                "part locked against reading shows as 00, nothing less), the box's firmware (its "
+                "bootloader has no read and no page check), the fixture's flash (the DMX line "
+                "answers nothing)\n",
+                Counts[static_cast<int>(Verdict::Unreadable)]);
+    return Counts[static_cast<int>(Verdict::FalseDone)] + Counts[static_cast<int>(Verdict::Hang)] == 0 ? 0
+                                                                                                       : 1;
 }
 
 } // namespace
@@ -33,15 +91,25 @@ int Usage() {
 int main(int argc, char** argv) {
     uint64_t Seed = 0;
     long long Runs = 0;
+    bool Single = false;
+    bool Long = false;
+    int Jobs = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     for (int I = 1; I < argc; ++I) {
-        if (I + 1 < argc && std::strcmp(argv[I], "--seed") == 0)
+        if (std::strcmp(argv[I], "--single") == 0)
+            Single = true;
+        else if (std::strcmp(argv[I], "--long") == 0)
+            Long = true;
+        else if (I + 1 < argc && std::strcmp(argv[I], "--jobs") == 0)
+            Jobs = std::max(1, std::atoi(argv[++I]));
+        else if (I + 1 < argc && std::strcmp(argv[I], "--seed") == 0)
             Seed = std::strtoull(argv[++I], nullptr, 10);
         else if (I + 1 < argc && std::strcmp(argv[I], "--runs") == 0)
             Runs = std::atoll(argv[++I]);
         else
             return Usage();
     }
-    if ((Seed == 0) != (Runs == 0)) return Usage();
+    if ((Seed == 0) != (Runs == 0) || (Single && Runs > 0) || (Long && !Single)) return Usage();
+    if (Single) return Sweep(Long, Jobs);
 
     const auto& All = Conversations();
     Tally Total;
