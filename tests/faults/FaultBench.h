@@ -1,7 +1,7 @@
 #pragma once
 // What every faulty run stands on: the simulated box on a bounded fake clock, the program's
 // port layer and command set over it, the windows as a run sees them, and the states that the
-// conversations prepare. Each thread of a sweep has its own image and folder.
+// conversations prepare. One run at a time: the program's own code is single-threaded.
 
 #include "FaultMatrix.h"
 #include "UniqueDir.h"
@@ -95,7 +95,7 @@ class DmxScreen final : public ShownView<DmxProgress> {
 // A folder of this process's own: a soak and a test run side by side must not share the
 // fixture file. It goes when the process ends.
 inline const std::string& Folder() {
-    thread_local const struct Scratch {
+    static const struct Scratch {
         Scratch() {
             const std::filesystem::path P = MakeTempDir("vortan-faults-");
             if (P.empty())
@@ -115,7 +115,7 @@ inline const std::string& Folder() {
 // One image for all runs of the process, one run at a time: a new 16 MiB image per run costs
 // more than the run itself under the address sanitizer. Bench brings it to a new one's state.
 inline MemImage& SharedImage() {
-    thread_local MemImage Mem;
+    static MemImage Mem;
     return Mem;
 }
 

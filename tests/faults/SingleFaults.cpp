@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <mutex>
 
 namespace vortan::faults {
 
@@ -23,36 +22,62 @@ const char* SweepName(const SweepConversation& C) {
 
 namespace {
 
-// Everything the simulator holds that a run may change, and what the run left outside it.
-struct WholeState {
-    std::vector<Bytes> Sectors;
-    Bytes Flash;
+// Everything the simulator holds that a run may change, and what the run left outside it: the
+// blocks where they are (in the simulator after a run, in the reference's copies).
+struct StateView {
+    std::vector<const Bytes*> Sectors;
+    const Bytes* Flash = nullptr;
     uint8_t Fuses[3] = {};
     uint8_t Lock = 0;
     bool InReset = false;
-    Bytes Firmware;
+    const Bytes* Firmware = nullptr;
     std::string BoxState;
-    Bytes FixtureFlash;
+    const Bytes* FixtureFlash = nullptr;
     std::string Output;
+    uint16_t BlankSectors = 0; // of the reference: a bit for each sector that holds only $FF
 };
 
-WholeState StateOf(Bench& B, const SweepConversation& C) {
-    WholeState W;
+StateView ViewOf(Bench& B, const SweepConversation& C) {
+    StateView W;
+    // A sector nobody looked at is blank (nullptr).
     for (int S = 0; S < 16; ++S)
-        W.Sectors.push_back(B.Box().Storage().Sector(S));
+        W.Sectors.push_back(B.Box().Storage().Touched(S) ? &B.Box().Storage().Sector(S) : nullptr);
     sim::AvrTarget& T = B.Target();
-    W.Flash = T.Flash();
+    W.Flash = &T.Flash();
     W.Fuses[0] = T.FuseLow();
     W.Fuses[1] = T.FuseHigh();
     W.Fuses[2] = T.FuseExt();
     W.Lock = T.LockBits();
     W.InReset = T.InProgMode();
-    W.Firmware = B.Box().Bootloader().Flash();
+    W.Firmware = &B.Box().Bootloader().Flash();
     W.BoxState = sim::BoxStateName(B.Box().State());
-    W.FixtureFlash = B.Box().Fixture().Flash();
+    W.FixtureFlash = &B.Box().Fixture().Flash();
     if (C.Output) W.Output = C.Output(B);
     return W;
 }
+
+// The fault-free run's state, kept after its simulator is gone.
+struct KeptState {
+    std::vector<Bytes> Blocks; // the sectors, the flash, the firmware, the fixture's flash
+    StateView View;
+
+    void Keep(Bench& B, const SweepConversation& C) {
+        View = ViewOf(B, C);
+        for (int S = 0; S < 16; ++S)
+            Blocks.push_back(B.Box().Storage().Sector(S));
+        for (const Bytes* S : {View.Flash, View.Firmware, View.FixtureFlash})
+            Blocks.push_back(*S);
+        for (std::size_t I = 0; I < View.Sectors.size(); ++I)
+            View.Sectors[I] = &Blocks[I];
+        for (int S = 0; S < 16; ++S)
+            if (std::all_of(Blocks[static_cast<std::size_t>(S)].begin(),
+                            Blocks[static_cast<std::size_t>(S)].end(), [](uint8_t X) { return X == 0xFF; }))
+                View.BlankSectors |= static_cast<uint16_t>(1u << S);
+        View.Flash = &Blocks[16];
+        View.Firmware = &Blocks[17];
+        View.FixtureFlash = &Blocks[18];
+    }
+};
 
 std::string Hex(int64_t V, int Digits) {
     char T[24];
@@ -77,29 +102,32 @@ void FirstDifference(std::string& Out, const std::string& Name, const Bytes& Got
 
 // What differs between a run's state and the fault-free one's, leaving out fuses and lock, and
 // the part Skip that no command reads back.
-std::string Differences(const WholeState& Got, const WholeState& Want,
+std::string Differences(const StateView& Got, const StateView& Want,
                         SweepConversation::Unreadable Skip = SweepConversation::Unreadable::Nothing) {
     using U = SweepConversation::Unreadable;
     std::string D;
     for (std::size_t S = 0; S < Got.Sectors.size(); ++S)
-        FirstDifference(D, "storage sector " + std::to_string(S), Got.Sectors[S], Want.Sectors[S]);
-    FirstDifference(D, "target flash", Got.Flash, Want.Flash);
+        if (Got.Sectors[S] != nullptr)
+            FirstDifference(D, "storage sector " + std::to_string(S), *Got.Sectors[S], *Want.Sectors[S]);
+        else if ((Want.BlankSectors & (1u << S)) == 0)
+            D += (D.empty() ? "" : "; ") + ("storage sector " + std::to_string(S) + " blank");
+    FirstDifference(D, "target flash", *Got.Flash, *Want.Flash);
     // A part locked against reading shows its flash as 00: that much of the lock byte shows.
     const bool Locked = (Got.Lock & 0x03) == 0;
     if (Locked != ((Want.Lock & 0x03) == 0))
         D += (D.empty() ? "" : "; ") + std::string("target ") + (Locked ? "locked" : "not locked");
     if (Got.InReset != Want.InReset)
         D += (D.empty() ? "" : "; ") + std::string("target ") + (Got.InReset ? "held in reset" : "let go");
-    if (Skip != U::Firmware) FirstDifference(D, "box firmware", Got.Firmware, Want.Firmware);
+    if (Skip != U::Firmware) FirstDifference(D, "box firmware", *Got.Firmware, *Want.Firmware);
     // A box that is gone after the run's last word holds what it held then.
     if (Got.BoxState != Want.BoxState && Got.BoxState != "vanished")
         D += (D.empty() ? "" : "; ") + ("box " + Got.BoxState);
-    if (Skip != U::FixtureFlash) FirstDifference(D, "fixture flash", Got.FixtureFlash, Want.FixtureFlash);
+    if (Skip != U::FixtureFlash) FirstDifference(D, "fixture flash", *Got.FixtureFlash, *Want.FixtureFlash);
     if (Got.Output != Want.Output) D += (D.empty() ? "" : "; ") + std::string("output differs");
     return D;
 }
 
-std::string FuseAndLockDifferences(const WholeState& Got, const WholeState& Want) {
+std::string FuseAndLockDifferences(const StateView& Got, const StateView& Want) {
     static const char* const NAMES[] = {"low fuse", "high fuse", "extended fuse"};
     std::string D;
     for (int I = 0; I < 3; ++I)
@@ -114,24 +142,31 @@ std::string FuseAndLockDifferences(const WholeState& Got, const WholeState& Want
 
 struct SweepReference {
     bool Done = false;
-    WholeState State;
+    KeptState State;
     int64_t DurationMs = 0;
     int64_t HostBytes = 0;
     int64_t ReplyBytes = 0;
     Bytes Heard;
 };
 
+// Each run starts on a program folder as a fresh one is, but for the fixture's file: a history
+// that grows over thousands of runs would cost more than the runs.
+void EmptyFolder() {
+    std::error_code Ec;
+    for (const auto& E : std::filesystem::directory_iterator(Folder(), Ec))
+        if (E.path().filename() != FixtureFile) std::filesystem::remove_all(E.path(), Ec);
+}
+
 const SweepReference& ReferenceOf(const SweepConversation& C) {
-    static std::mutex Guard;
     static std::map<const SweepConversation*, SweepReference> Known;
-    const std::lock_guard<std::mutex> Lock(Guard);
     auto It = Known.find(&C);
     if (It != Known.end()) return It->second;
+    EmptyFolder();
     Bench B(C.Options, 1'000'000'000'000);
     if (C.Prepare) C.Prepare(B);
     SweepReference R;
     R.Done = C.Run(B).Success;
-    R.State = StateOf(B, C);
+    R.State.Keep(B, C);
     R.DurationMs = B.Clk.NowMs();
     R.HostBytes = B.Box().Faults().HostBytes();
     R.ReplyBytes = B.Box().Faults().ReplyBytes();
@@ -429,13 +464,14 @@ SweepResult RunSingle(const SweepConversation& C, const FaultAt& F) {
         break;
     }
     const int64_t Bound = 4 * Ref.DurationMs + 120'000;
+    EmptyFolder();
     Bench B(O, Bound);
     if (C.Prepare) C.Prepare(B);
     Ran R;
     try {
         R = C.Run(B);
     } catch (const RanTooLong&) {
-        return {Verdict::Hang, "ran past " + std::to_string(Bound) + " ms"};
+        return {Verdict::Hang, "ran past " + std::to_string(Bound) + " ms", false, {}};
     }
     const auto Judged = [&R](Verdict What, std::string Detail) {
         return SweepResult{What, std::move(Detail), R.Success, R.Message};
@@ -443,12 +479,11 @@ SweepResult RunSingle(const SweepConversation& C, const FaultAt& F) {
     if (B.Com.CpOpen) return Judged(Verdict::FalseDone, "the link was left open");
     if (!R.Success) return Judged(Verdict::Held, {});
     if (!Ref.Done) return Judged(Verdict::FalseDone, "success where the fault-free run fails");
-    const WholeState Got = StateOf(B, C);
-    if (std::string D = Differences(Got, Ref.State, C.Beyond); !D.empty())
-        return Judged(Verdict::FalseDone, D);
-    if (std::string D = Differences(Got, Ref.State); !D.empty()) return Judged(Verdict::Unreadable, D);
-    if (std::string D = FuseAndLockDifferences(Got, Ref.State); !D.empty())
-        return Judged(Verdict::Unreadable, D);
+    const StateView Got = ViewOf(B, C);
+    const StateView& Want = Ref.State.View;
+    if (std::string D = Differences(Got, Want, C.Beyond); !D.empty()) return Judged(Verdict::FalseDone, D);
+    if (std::string D = Differences(Got, Want); !D.empty()) return Judged(Verdict::Unreadable, D);
+    if (std::string D = FuseAndLockDifferences(Got, Want); !D.empty()) return Judged(Verdict::Unreadable, D);
     return Judged(Verdict::Held, {});
 }
 
