@@ -15,7 +15,10 @@ class FaultInjector {
     // One byte from the host reaches the box's line: what the box gets, or -1 when nothing.
     int32_t HostByte(uint8_t B);
     // Whether the box has vanished: nothing leaves it and nothing reaches it any more.
-    bool Vanished() const { return Cfg.VanishAfterBytes >= 0 && Bytes >= Cfg.VanishAfterBytes; }
+    bool Vanished() const {
+        return (Cfg.VanishAfterBytes >= 0 && Bytes >= Cfg.VanishAfterBytes) ||
+               (Cfg.VanishAfterReplies >= 0 && Replies >= Cfg.VanishAfterReplies);
+    }
     // One reply byte is about to leave: what the host gets, or -1 when it is lost.
     int32_t ReplyByte(uint8_t B);
     // One block write is being answered; true when its echo must be wrong.

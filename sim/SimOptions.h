@@ -20,8 +20,9 @@ struct SimFaults {
     int64_t CorruptHostByteN =
         0;                       // the Nth byte from the host (1-based) arrives XOR CorruptHostMask; 0 = none
     uint8_t CorruptHostMask = 1; // non-zero
-    int64_t SilentAfterBytes = -1; // the box ignores everything after this many bytes; -1 = never
-    int64_t VanishAfterBytes = -1; // after this many bytes the box is gone for good; -1 = never
+    int64_t SilentAfterBytes = -1;   // the box ignores everything after this many bytes; -1 = never
+    int64_t VanishAfterBytes = -1;   // after this many bytes the box is gone for good; -1 = never
+    int64_t VanishAfterReplies = -1; // once this many reply bytes have left, the box is gone; -1 = never
     // With a seed other than 0, one more fault of a kind and at a place drawn from the seed, at
     // most SeedSpan bytes, replies or commands into the run.
     uint64_t Seed = 0;

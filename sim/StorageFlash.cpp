@@ -9,9 +9,15 @@ constexpr uint32_t HEADER = 40; // slot header and title before the image bytes
 }
 
 StorageFlash::StorageFlash(int32_t StorageCode)
-    : Size((StorageCode == 40 ? 8u : 2u) * 1024u * 1024u / SECTORS),
-      Sectors(SECTORS, std::vector<uint8_t>(Size, 0xFF)) {
+    : Size((StorageCode == 40 ? 8u : 2u) * 1024u * 1024u / SECTORS), Sectors(SECTORS) {
     PageBuf.fill(0xFF);
+}
+
+std::vector<uint8_t>& StorageFlash::At(int S) const {
+    // A sector takes its memory once something looks at it: most runs touch few of them.
+    auto& Sec = Sectors[static_cast<std::size_t>(S)];
+    if (Sec.empty()) Sec.assign(Size, 0xFF);
+    return Sec;
 }
 
 void StorageFlash::Select(uint8_t Sector) {
@@ -24,8 +30,7 @@ void StorageFlash::Select(uint8_t Sector) {
 
 bool StorageFlash::Erase() {
     if (Sel < 0) return false;
-    std::fill(Sectors[static_cast<std::size_t>(Sel)].begin(), Sectors[static_cast<std::size_t>(Sel)].end(),
-              0xFF);
+    std::fill(At(Sel).begin(), At(Sel).end(), 0xFF);
     return true;
 }
 
@@ -72,7 +77,7 @@ bool StorageFlash::ProgramPage() {
     // The page that holds the last byte written: the buffer belongs to the page before Pos
     // when Pos just reached a page boundary.
     const uint32_t Base = (Pos == 0 ? 0 : (Pos - 1) / PAGE * PAGE);
-    auto& S = Sectors[static_cast<std::size_t>(Sel)];
+    auto& S = At(Sel);
     for (uint32_t I = 0; I < PAGE && Base + I < Size; ++I)
         S[Base + I] &= PageBuf[I];
     PageBuf.fill(0xFF);
@@ -84,7 +89,7 @@ std::array<uint8_t, 9> StorageFlash::ReadGroup() {
     std::array<uint8_t, 9> G{};
     uint8_t Sum = 0;
     for (std::size_t I = 0; I < 8; ++I) {
-        G[I] = (Sel >= 0 && Pos < Size) ? Sectors[static_cast<std::size_t>(Sel)][Pos] : 0xFF;
+        G[I] = (Sel >= 0 && Pos < Size) ? At(Sel)[Pos] : 0xFF;
         Sum = static_cast<uint8_t>(Sum + G[I]);
         ++Pos;
     }
@@ -94,7 +99,7 @@ std::array<uint8_t, 9> StorageFlash::ReadGroup() {
 
 bool StorageFlash::Check(uint8_t Sector) const {
     if (Sector >= SECTORS) return false;
-    const auto& S = Sectors[Sector];
+    const auto& S = At(Sector);
     const uint32_t Stop = S[1] | (S[2] << 8) | (static_cast<uint32_t>(S[3]) << 16);
     if (HEADER + static_cast<uint64_t>(Stop) >= Size) return false;
     uint8_t Sum = 0;
@@ -108,7 +113,7 @@ std::array<uint8_t, 21> StorageFlash::FileListEntry(uint8_t Sector) const {
     E.fill(' ');
     E[0] = 0;
     if (Sector >= SECTORS) return E;
-    const auto& S = Sectors[Sector];
+    const auto& S = At(Sector);
     // An erased header names no slot.
     if (S[1] == 0xFF && S[2] == 0xFF && S[3] == 0xFF) return E;
     E[0] = S[8];

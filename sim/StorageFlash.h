@@ -34,8 +34,10 @@ class StorageFlash {
     std::array<uint8_t, 21> FileListEntry(uint8_t Sector) const;
 
     // Inspection.
-    const std::vector<uint8_t>& Sector(int S) const { return Sectors[static_cast<std::size_t>(S)]; }
-    std::vector<uint8_t>& Sector(int S) { return Sectors[static_cast<std::size_t>(S)]; }
+    const std::vector<uint8_t>& Sector(int S) const { return At(S); }
+    // False while sector S has never been looked at: it is then blank.
+    bool Touched(int S) const { return !Sectors[static_cast<std::size_t>(S)].empty(); }
+    std::vector<uint8_t>& Sector(int S) { return At(S); }
     int Selected() const { return Sel; }
     uint32_t Position() const { return Pos; }
 
@@ -44,7 +46,8 @@ class StorageFlash {
     bool PageFull() const { return Pos % PAGE == 0; }
 
     uint32_t Size;
-    std::vector<std::vector<uint8_t>> Sectors;
+    std::vector<uint8_t>& At(int S) const;
+    mutable std::vector<std::vector<uint8_t>> Sectors;
     int Sel = 0; // the box starts with the first sector selected
     uint32_t Pos = 0;
     std::array<uint8_t, 32> Staged{};

@@ -4,6 +4,7 @@
 #include "config/Catalogue.h"
 #include "programming/ProgTexts.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -88,8 +89,10 @@ bool AllBlank(const AvrJob& J, int32_t From, int32_t To) {
 }
 
 // One attempt of page programming from address 0: groups of 8 bytes, a page write each time
-// the next group would start a new page, and one for the last, partly filled page.
-Attempt WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
+// the next group would start a new page, and one for the last, partly filled page. Fuses, when
+// given, go out after the last page and before the checks: a fuse instruction changed on its
+// way may erase the chip or lock it, and the confirmation of a fuse write cannot show that.
+Attempt WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase, const std::function<bool()>& Fuses) {
     if (auto Bad = Begin(J, Erase)) return *Bad;
     const int32_t PageMask = GetProzPageByte(J.S.ProzTyp) - 1;
     bool Checked = false;
@@ -128,6 +131,7 @@ Attempt WritePages(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
     }
     if (!PageDone)
         if (auto Bad = WritePage()) return *Bad;
+    if (Fuses && !Fuses()) return Failed(RunPhase::Fuses, RunCause::NoReply, NO_ADDRESS);
     if (Checked && !StillThere(J, CheckedFrom, CheckedTo)) return Misplaced(CheckedFrom);
     // A page write command changed on its way into another command that the box also confirms
     // leaves its page blank: one byte of each page, read from a freshly sent address, shows it.
@@ -155,15 +159,25 @@ Attempt WriteBytes(AvrJob& J, ProgView& V, int32_t StpAdr, bool Erase) {
         }
     }
     if (Checked && !StillThere(J, CheckedAt, CheckedAt + 1)) return Misplaced(CheckedAt);
+    // A byte command changed on its way into one the box confirms alike but that does not step
+    // its address moves every later byte: the last one, read from a freshly sent address, shows it.
+    for (int32_t Last = StpAdr; Last > CheckedAt; --Last)
+        if (J.Mem.ByteAt(Last) != 0xFF) {
+            J.Prog.AktAdr = -1;
+            if (!Landed(J, Last, Last + 1)) return Misplaced(Last);
+            break;
+        }
     return {};
 }
 
-// Runs Attempt up to twice; the second time on a reopened link, never after a cancel. When the
-// run erased the chip, the second attempt erases it again: a failed pass may have left bytes at
-// a wrong place, or lock bits that a changed command byte wrote, and a write cannot clear them.
+// Runs Attempt up to twice; the second time on a reopened link, never after a cancel, and only
+// when the run erased the chip: the second attempt erases it again. A failed pass may have left
+// bytes at a wrong place (a lost page-load command makes its data bytes commands, and one of
+// them may program a byte anywhere), or lock bits that a changed command byte wrote, and a write
+// cannot clear them.
 template <typename F> RunEnd WithRetry(AvrJob& J, ProgView& V, bool Erased, F Once) {
     Attempt A = Once(false);
-    if (A.W == Written::Failed || (A.W == Written::Misplaced && Erased)) {
+    if (Erased && A.W != Written::Done) {
         if (!V.CancelRequested()) {
             J.Link.Reopen();
             Attempt Again = Once(Erased);
@@ -182,12 +196,16 @@ RunEnd ProgAtMega(AvrJob& J, ProgView& V, bool Erased, uint8_t Fuses) {
     const int32_t StpAdr = ProgStopAdr(J);
     V.Range(0, StpAdr);
     RunEnd End = WithRetry(J, V, Erased, [&](bool Erase) {
-        Attempt A = WritePages(J, V, StpAdr, Erase);
+        bool Fused = false;
+        const auto WriteFuses = [&] {
+            Fused = true;
+            return J.Prog.ProgFuseBits(J.S.FuseExt, J.S.FuseHigh, J.S.FuseLow, Fuses);
+        };
+        Attempt A = WritePages(J, V, StpAdr, Erase, Fuses != 0 ? std::function<bool()>(WriteFuses) : nullptr);
         // The fuses go out whatever the write did, so a cancelled part still gets its clock
         // settings; a fuse write the box does not confirm fails the attempt like a page does.
-        if (Fuses == 0) return A;
-        const bool Fused = J.Prog.ProgFuseBits(J.S.FuseExt, J.S.FuseHigh, J.S.FuseLow, Fuses);
-        return A.W == Written::Done && !Fused ? Failed(RunPhase::Fuses, RunCause::NoReply, NO_ADDRESS) : A;
+        if (Fuses != 0 && !Fused) WriteFuses();
+        return A;
     });
     EndWrite(V, StpAdr);
     return End;

@@ -7,8 +7,10 @@
 #include "formats/RWFiles.h"
 #include "programming/Prog.h"
 #include "programming/ProgTexts.h"
+#include "programming/TargetCommands.h"
 #include "programming/Verify.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,12 +96,18 @@ class Run {
         if (C.SetLock && End.Done()) {
             J.Prog.SetProgLed(LOOKLED);
             Say("Lock - Bits gesetzt !!!");
-            if (!J.Prog.ProgAvrLock(RUN_LOCK_BITS)) End = {RunPhase::Lock, RunCause::NoReply, NO_ADDRESS, {}};
+            if (!LockAndProve(J.Prog, RUN_LOCK_BITS, GetProzSizeInByte(J.S.ProzTyp), KnownByte()))
+                End = {RunPhase::Lock, RunCause::NoReply, NO_ADDRESS, {}};
             J.Com.DelayMs(STEP_PAUSE_MS);
         }
         if (C.Reset && End.Done()) {
             Say("Reset freigeben !!!");
-            J.Prog.ReleaseReset();
+            // Let go and shown: a further release at the end of the command would be one that
+            // nothing checks.
+            if (J.Prog.ReleaseReset())
+                J.Link.Target = TargetAfterRun::Keep;
+            else
+                End = {RunPhase::Reset, RunCause::NoReply, NO_ADDRESS, {}};
             J.Com.DelayMs(STEP_PAUSE_MS);
         }
         if (End.Done()) {
@@ -117,6 +125,15 @@ class Run {
         V.Status(End.Message, true);
         CheckBoxStillThere(J.Link, End);
         return End;
+    }
+
+    // A byte the run has just written and that a chip erase would change, to prove the lock
+    // with; none when the image holds only 00 and 6 (the erase's answer).
+    LockProbe KnownByte() const {
+        const int32_t Last = std::min(J.Mem.MemStopAdr, GetProzSizeInByte(J.S.ProzTyp) - 1);
+        for (int32_t A = 0; A <= Last; ++A)
+            if (const int32_t B = J.Mem.ByteAt(A); B != 0 && B != BOX_ACK) return {A, B};
+        return {};
     }
 
     // The end when the file did not load; the loader's message is then on the status line.

@@ -27,6 +27,8 @@ constexpr TextPair PROG_TEXTS[] = {
     {"Lock-Bits vom Programmer nicht bestätigt", "Lock bits not confirmed by the programmer"},
     {"Keine Antwort bei Adresse", "No answer at address"},
     {"Abgebrochen bei Adresse", "Cancelled at address"},
+    {"Zweites Einlesen weicht ab bei Adresse", "Second read differs at address"},
+    {"AVR-Prozessor wurde beim Einlesen gelöscht", "The AVR was erased during the read"},
     {"Adresse im AVR nicht bestätigt", "Address in the AVR not confirmed"},
     {"--> Einlesen abgebrochen !!!", "--> read stopped !!!"},
     {"Alle Bytes 00 --> Prozessor gesperrt ? (Lock-Bits ?!?!)",

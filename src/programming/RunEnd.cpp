@@ -24,6 +24,8 @@ const char* PhaseName(RunPhase P) {
         return "fuses";
     case RunPhase::Verify:
         return "verify";
+    case RunPhase::Reset:
+        return "reset";
     case RunPhase::Lock:
         return "lock";
     case RunPhase::Read:
@@ -46,6 +48,8 @@ const char* CauseName(RunCause C) {
         return "moved";
     case RunCause::Locked:
         return "locked";
+    case RunCause::Erased:
+        return "erased";
     case RunCause::BoxGone:
         return "box-gone";
     case RunCause::Cancelled:

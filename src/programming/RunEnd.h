@@ -21,6 +21,7 @@ enum class RunPhase {
     Fuses,
     Verify,
     Lock,
+    Reset,
     Read
 };
 
@@ -31,6 +32,7 @@ enum class RunCause {
     Mismatch,  // a byte read back differs from the image (Address names it)
     Moved,     // bytes arrived from another place than asked
     Locked,    // every byte read was 00, as a locked target answers
+    Erased,    // the target read blank where it had held data: something erased it during the run
     BoxGone,   // after the failure the box no longer answers its handshake
     Cancelled, // the user cancelled
 };

@@ -15,9 +15,34 @@ RunEnd Ended(const AvrJob& J, RunCause Cause, int32_t Adr) {
     return End;
 }
 
+// The second pass: every byte read again from a freshly sent address, in programming mode
+// entered afresh (a target let go answers every read with a blank byte, the first pass too).
+// Blank where the first pass had data, the target was erased (a read command changed into an
+// erase on its way).
+RunEnd SecondPass(AvrJob& J, Progress& P, int32_t N, int32_t Step) {
+    if (!J.Prog.InitProgMode()) return Ended(J, RunCause::NoReply, NO_ADDRESS);
+    const uint8_t* First = J.Mem.Data();
+    bool Blank = true;
+    int32_t Differs = NO_ADDRESS;
+    J.Prog.AktAdr = -1;
+    for (int32_t I = 0; I < N; ++I) {
+        if (I % Step == 0) {
+            if (P.CancelRequested()) return Ended(J, RunCause::Cancelled, I);
+            P.ProcessEvents();
+        }
+        const int32_t B = J.Prog.ReadAvrByte(I);
+        if (B < 0) return Ended(J, RunCause::NoReply, I);
+        Blank = Blank && B == 0xFF;
+        if (B != First[I] && Differs == NO_ADDRESS) Differs = I;
+    }
+    if (Differs == NO_ADDRESS) return {};
+    const bool WasBlank = std::all_of(First, First + N, [](uint8_t B) { return B == 0xFF; });
+    return Ended(J, Blank && !WasBlank ? RunCause::Erased : RunCause::Mismatch, Differs);
+}
+
 } // namespace
 
-RunEnd ReadAvr(AvrJob& J, Progress& P) {
+RunEnd ReadAvr(AvrJob& J, Progress& P, ReadCheck Check) {
     if (std::string Refusal = UnknownPartRefusal(J.S); !Refusal.empty())
         return {RunPhase::Start, RunCause::Refused, NO_ADDRESS, std::move(Refusal)};
     P.ProcessEvents();
@@ -38,8 +63,14 @@ RunEnd ReadAvr(AvrJob& J, Progress& P) {
         if (B < 0) return Ended(J, RunCause::NoReply, I);
         J.Mem.WriteByte(I, B);
     }
-    // Bytes from another place than asked are no part of this image.
-    if (!J.Prog.AvrRunConfirmed(0, {J.Mem.Data(), static_cast<std::size_t>(N)})) {
+    if (Check == ReadCheck::SecondPass) {
+        if (RunEnd Again = SecondPass(J, P, N, Step); !Again.Done()) {
+            // What the first pass left is no image the user may keep.
+            J.Mem.ClearMem();
+            return Again;
+        }
+    } else if (!J.Prog.AvrRunConfirmed(0, {J.Mem.Data(), static_cast<std::size_t>(N)})) {
+        // Bytes from another place than asked are no part of this image.
         J.Mem.ClearMem();
         return Ended(J, RunCause::Moved, NO_ADDRESS);
     }
@@ -57,13 +88,17 @@ std::string ReadAvrFailure(const RunEnd& End, int32_t Language) {
     if (End.Cause == RunCause::NoReply && End.Address == NO_ADDRESS)
         return ProgLKorr(Language, "Keine Verbindung um AVR-Prozessor");
     if (End.Cause == RunCause::Locked) return ProgLKorr(Language, ALL_ZERO_TEXT);
+    if (End.Cause == RunCause::Erased)
+        return ProgLKorr(Language, "AVR-Prozessor wurde beim Einlesen gelöscht") + " " +
+               ProgLKorr(Language, "--> Einlesen abgebrochen !!!");
     std::string Why = ProgLKorr(Language, "Adresse im AVR nicht bestätigt");
     if (End.Cause != RunCause::Moved) {
         char Adr[16];
         std::snprintf(Adr, sizeof Adr, "%04X", static_cast<unsigned>(End.Address));
-        Why = ProgLKorr(Language, End.Cause == RunCause::Cancelled ? "Abgebrochen bei Adresse"
-                                                                   : "Keine Antwort bei Adresse") +
-              " " + Adr + "h";
+        const char* At = End.Cause == RunCause::Cancelled  ? "Abgebrochen bei Adresse"
+                         : End.Cause == RunCause::Mismatch ? "Zweites Einlesen weicht ab bei Adresse"
+                                                           : "Keine Antwort bei Adresse";
+        Why = ProgLKorr(Language, At) + " " + Adr + "h";
     }
     return Why + " " + ProgLKorr(Language, "--> Einlesen abgebrochen !!!");
 }

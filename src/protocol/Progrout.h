@@ -41,7 +41,8 @@ class Progrout {
     bool InitProgrammer();
     bool TestProgrammerReady();
     bool InitProgMode();
-    void ReleaseReset();
+    // True when the box shows that the target was let go and that nothing else happened on the way.
+    bool ReleaseReset();
     int32_t StopAvr();
     // True when the box confirms with 6.
     bool EraseAvr();
@@ -51,6 +52,9 @@ class Progrout {
     // every byte still arrives. Run holds what was read from Adr on; its first bytes that are
     // not blank are read again from a freshly sent address. False when they differ.
     bool AvrRunConfirmed(int32_t Adr, std::span<const uint8_t> Run);
+    // The whole of Run read again from a freshly sent address: a byte changed on the line
+    // arrives as a good one, and only a second read shows it. False when any byte differs.
+    bool AvrRunReadAgain(int32_t Adr, std::span<const uint8_t> Run);
     int32_t ProgAvrByte(int32_t Adr, int32_t Data);
     bool MoveAvrPage(int32_t Adr, TDatAry DA);
     // True when the box confirms the page write with 6.

@@ -38,6 +38,9 @@ bool Progrout::InitProgrammer() {
         S.PgVers = Com.InCom();
         S.PgBlVers = Com.InCom();
         S.FlashCode = Com.InCom();
+        // A version request changed on its way is another command (a chip erase, a restart
+        // into the bootloader) that answers less than three bytes: that box is not ready.
+        Found = S.PgVers >= 0 && S.PgBlVers >= 0 && S.FlashCode >= 0;
     } else {
         Com.OutCom(0xF1);
         if (Com.InComFst() == BOX_BL_PRESENT) {
@@ -71,10 +74,25 @@ bool Progrout::InitProgMode() {
     return R == TARGET_IN_PROG_MODE;
 }
 
-void Progrout::ReleaseReset() {
+bool Progrout::ReleaseReset() {
     AktAdr = -1;
-    Com.OutCom(0xD1);
-    Com.DelayMs(10);
+    // The release has no reply. Lost, or changed into a byte the box ignores, it leaves the
+    // target held; changed into $F1 it takes the next byte as its argument. Of three releases one
+    // gets through whichever single byte goes wrong. A release changed into a command with a
+    // reply shows in the identify behind them: exactly its one answer must come back.
+    bool Stray = false;
+    for (int Try = 0; Try < 2; ++Try) {
+        SendBytes({0xD1, 0xD1, 0xD1});
+        Com.DelayMs(10);
+        Com.OutCom(0xC1);
+        const int32_t Id = Com.InCom();
+        const bool Extra = Id >= 0 && Com.InComFst() >= 0;
+        if (Id == VORTAN_ID && !Extra) return !Stray;
+        // Some other command ran in place of a release: which one, nothing says.
+        Stray = Stray || Extra || (Id >= 0 && Id != VORTAN_ID);
+        Com.ClearInCom();
+    }
+    return false;
 }
 
 int32_t Progrout::StopAvr() {
@@ -115,6 +133,13 @@ bool Progrout::AvrRunConfirmed(int32_t Adr, std::span<const uint8_t> Run) {
     const std::size_t To = std::min(Run.size(), From + WINDOW);
     AktAdr = -1; // the address goes out again
     for (std::size_t I = From; I < To; ++I)
+        if (ReadAvrByte(Adr + static_cast<int32_t>(I)) != Run[I]) return false;
+    return true;
+}
+
+bool Progrout::AvrRunReadAgain(int32_t Adr, std::span<const uint8_t> Run) {
+    AktAdr = -1; // the address goes out again
+    for (std::size_t I = 0; I < Run.size(); ++I)
         if (ReadAvrByte(Adr + static_cast<int32_t>(I)) != Run[I]) return false;
     return true;
 }

@@ -147,6 +147,27 @@ bool ChangedSlots(LinkSession& L, const SlotHeads& Before, int32_t FlNr, std::st
     return true;
 }
 
+// The box's own check of a slot only sums its bytes. A skip changed on its way into the page
+// rest ($DD into $DC, both confirmed) does not move the box's write position, and everything
+// behind it lands 32 bytes early with the same sum. The slot read back group by group is the
+// evidence that it holds the stream: every whole block sent (the page rest writes no bytes).
+bool SlotHoldsStream(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr) {
+    const auto Head = SlotHead(Mem, Set);
+    const int32_t Sent = (SLOT_IMAGE_OFFSET + SlotStreamEnd(Mem.MemStopAdr) + 1) / 32 * 32;
+    const auto StreamAt = [&](int32_t I) {
+        return I < SLOT_IMAGE_OFFSET ? Head[static_cast<std::size_t>(I)] : Mem.ByteAt(I - SLOT_IMAGE_OFFSET);
+    };
+    if (!L.Prog.ResetFlashProg()) return false;
+    L.Prog.SendFlashSect(FlNr - 1);
+    TDatAry G{};
+    for (int32_t At = 0; At < Sent; At += 8) {
+        if (!L.Prog.ReadByteFromFlash(G)) return false;
+        for (int32_t I = 0; I < 8; ++I)
+            if (G[static_cast<std::size_t>(I)] != StreamAt(At + I)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ReadSlotHeads(LinkSession& L, SlotHeads& Heads) {
@@ -169,7 +190,7 @@ bool StoreSlot(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t
         Failure = T("Fehler bei Datenuebertragung") + " --> " + T("Liste der Pos. nicht lesbar");
         return false;
     }
-    const bool Ok = SendVortan(L, Mem, Set, FlNr, P, PB);
+    const bool Ok = SendVortan(L, Mem, Set, FlNr, P, PB) && SlotHoldsStream(L, Mem, Set, FlNr);
     // The write erased the slot first and may have left a header that reads as an image.
     if (!Ok) Failure = ClearFailedSlot(L, FlNr, Set.Language);
     std::string Changed;

@@ -40,11 +40,11 @@ using SlotHeads = std::array<std::array<uint8_t, SLOT_IMAGE_OFFSET>, SLOT_COUNT>
 // False when a read group did not arrive or its checksum was wrong.
 bool ReadSlotHeads(LinkSession& L, SlotHeads& Heads);
 
-// The whole write of slot FlNr: SendVortan, the slot erased again when that fails, and the
-// proof that no other slot changed. A sector byte changed on its way erases or writes another
-// slot, and the box confirms that too; only the headers read before and after show it. The
-// headers are read before anything is erased: unreadable, nothing is written. False with the
-// message in Failure when the slot did not pass the box's check or another slot changed.
+// The whole write of slot FlNr: SendVortan, the slot read back against the stream, the slot
+// erased again when either fails, and the proof that no other slot changed. A sector byte changed on its way
+// erases or writes another slot, and the box confirms that too; only the headers read before and after show
+// it. The headers are read before anything is erased: unreadable, nothing is written. False with the message
+// in Failure when the slot did not pass the box's check or another slot changed.
 bool StoreSlot(LinkSession& L, const MemImage& Mem, const Settings& Set, int32_t FlNr, Progress& P,
                int32_t& PB, std::string& Failure);
 

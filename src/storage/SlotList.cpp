@@ -9,7 +9,16 @@ std::string SlotCaption(int32_t I, const TFileNameRec& Rec, int32_t Language) {
 }
 
 bool LoadSlotCaptions(LinkSession& Link, Settings& Set) {
+    // The list entries carry no checksum: a byte changed on the line would name a slot
+    // wrongly. The list read twice alike is the evidence.
     if (!Link.Prog.ReadFileListFromVortan()) return false;
+    const auto First = Set.FlNmRecAry;
+    if (!Link.Prog.ReadFileListFromVortan()) return false;
+    for (int32_t I = 0; I < SLOT_COUNT; ++I) {
+        const auto& A = First[static_cast<std::size_t>(I)];
+        const auto& B = Set.FlNmRecAry[static_cast<std::size_t>(I)];
+        if (A.VNr != B.VNr || A.FN != B.FN) return false;
+    }
     for (int32_t I = 0; I < SLOT_COUNT; ++I) {
         TFileNameRec& Rec = Set.FlNmRecAry[static_cast<std::size_t>(I)];
         Rec.FN = SlotCaption(I, Rec, Set.Language);

@@ -21,7 +21,12 @@ BoxUpdateResult RunBoxUpdate(LinkSession& Link, MemImage& Mem, Settings& S, BoxU
     // firmware's own handshake, with its version, is.
     if (R.Code == UPDATE_OK && R.End == UpdateEnd::AppStarted) {
         Link.Reopen();
-        if (!Link.IdentifyBox() || S.ProgrTyp != VORTAN_ID) R.End = UpdateEnd::AppSilent;
+        // A version request changed on its way (into the restart, say) leaves the versions
+        // unanswered; the firmware's own descriptor names the version it must report.
+        const bool Identified = Link.IdentifyBox() && S.ProgrTyp == VORTAN_ID;
+        const bool Answered = S.PgVers >= 0 && S.PgBlVers >= 0 && S.FlashCode >= 0;
+        const bool Expected = Mem.Desc.AppVersNr <= 0 || S.PgVers == Mem.Desc.AppVersNr;
+        if (!Identified || !Answered || !Expected) R.End = UpdateEnd::AppSilent;
     }
     return R;
 }

@@ -2,7 +2,8 @@
 // The box update as the menu command runs it: the running application is asked into its
 // bootloader, the firmware is loaded once the bootloader answered, written, and the box is left
 // as FinishUpdate decides. A completed write counts only once the started firmware answers the
-// handshake with its version (PgVers). Runs on the caller's session, which need not have
+// handshake with its versions, the firmware version (PgVers) the one its descriptor names when it
+// has one. Runs on the caller's session, which need not have
 // identified the box.
 
 #include "config/CoTypVar.h"

@@ -101,8 +101,10 @@ BoxDump ShowRom(LinkSession& Link, int32_t Adr, int32_t FlashBytes, Progress& P)
     }
     if (!Listening) {
         D.Error = NO_TARGET;
-    } else if (!Link.Prog.AvrRunConfirmed(First, Run)) {
-        // Lines from another place than asked would show wrong bytes under the right addresses.
+    } else if (!Link.Prog.InitProgMode() || !Link.Prog.AvrRunReadAgain(First, Run)) {
+        // Lines from another place than asked, or a byte changed on the line, would show wrong
+        // bytes under the right addresses. A target let go on the way reads blank: the second
+        // read is in programming mode entered afresh.
         D = BoxDump{};
         D.Text.Lines = DumpHeading(DumpSource::CpuFlash);
         D.Error = NOT_CONFIRMED;

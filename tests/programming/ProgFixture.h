@@ -75,8 +75,8 @@ class ProgFixture : public TempDirTest {
     bool Verify(Progress& P) {
         return WithJob([&](AvrJob& J) { return VerifyAvr(J, P).Done(); });
     }
-    RunEnd Read(Progress& P) {
-        return WithJob([&](AvrJob& J) { return ReadAvr(J, P); });
+    RunEnd Read(Progress& P, ReadCheck Check = ReadCheck::SecondPass) {
+        return WithJob([&](AvrJob& J) { return ReadAvr(J, P, Check); });
     }
     void SetUp() override {
         TempDirTest::SetUp();

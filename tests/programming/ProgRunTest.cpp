@@ -104,7 +104,8 @@ TEST_F(ProgFixture, PageChecksumFaultOnTheFirstAttemptRestartsTheWriteAtZeroAndS
         ASSERT_EQ(Target().Flash()[static_cast<std::size_t>(A)], Mem.ByteAt(A)) << "address " << A;
 }
 
-TEST_F(ProgFixture, ByteWriteThatDoesNotReadBackFailsBothAttempts) {
+// Without an erase a second attempt could not clear what the first one wrote at a wrong place.
+TEST_F(ProgFixture, ByteWriteThatDoesNotReadBackFailsWithoutAnotherAttempt) {
     Opt.TargetType = AT90S8515;
     Start();
     S.ProzTyp = AT90S8515;
@@ -115,7 +116,7 @@ TEST_F(ProgFixture, ByteWriteThatDoesNotReadBackFailsBothAttempts) {
     ProgChoices C = NO_RELOAD;
     C.Erase = false;
     EXPECT_FALSE(Run(C, V));
-    EXPECT_EQ(std::count(V.Positions.begin(), V.Positions.end(), 0), 2);
+    EXPECT_EQ(std::count(V.Positions.begin(), V.Positions.end(), 0), 1);
 }
 
 struct RefusalCase {

@@ -183,9 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
             Refuse::Nothing, false, true,
             "Programmieren ohne Fehler beendet !!! (3977 Bytes hinter dem Flash-Ende nicht programmiert)",
             true, 1, Remains::Image, 0xFC},
-        // 3: a locked part programmed without an erase: the box refuses every page write.
-        OutcomeCase{"RefusedPageWritesFailBothAttempts", ATMEGA32, ATMEGA32, 300, Command::Program,
-                    Refuse::Nothing, true, false, FAILED, false, 2, Remains::Before, 0xFC},
+        // 3: a locked part programmed without an erase: the box refuses every page write. A run
+        // that does not erase never tries again: what a failed pass wrote elsewhere stays.
+        OutcomeCase{"RefusedPageWritesFailWithoutAnotherAttempt", ATMEGA32, ATMEGA32, 300, Command::Program,
+                    Refuse::Nothing, true, false, FAILED, false, 1, Remains::Before, 0xFC},
         OutcomeCase{"RefusedFuseWriteIsRetriedOnce", ATMEGA32, ATMEGA32, 300, Command::Program,
                     Refuse::FirstFuseWrite, false, true, FINISHED, true, 2, Remains::Image, 0xFC},
         OutcomeCase{"RefusedFuseWritesFailTheRunAndSetNoLock", ATMEGA32, ATMEGA32, 300, Command::Program,
@@ -335,15 +336,19 @@ TEST_F(ProgFixture, ReadBackOfNothingButZerosIsRefused) {
               "All bytes 00 --> processor locked ? (Lock-Bits ?!?!)");
 }
 
-// Every byte of a read from the wrong place arrives; none of it may stand as the target's.
+// Every byte of a read from the wrong place arrives; none of it may stand as the target's. The
+// second pass, from a freshly sent address, differs; without it the first bytes read again do.
 TEST_F(MovedAddressRun, ReadBackFromAnotherPlaceIsRefusedAndLeavesNoImage) {
-    StartMoved(ATINY13);
-    for (int32_t A = 0; A < 1024; ++A)
-        Target().Flash()[static_cast<std::size_t>(A)] = static_cast<uint8_t>(Mem.ByteAt(A));
-    RecordingView P;
-    EXPECT_EQ(Read(P).Cause, RunCause::Moved);
-    EXPECT_EQ(Mem.ByteAt(0), 0xFF);
-    EXPECT_EQ(Mem.ByteAt(100), 0xFF);
+    for (const auto& [Check, Cause] : {std::pair{ReadCheck::SecondPass, RunCause::Mismatch},
+                                       std::pair{ReadCheck::FirstBytes, RunCause::Moved}}) {
+        StartMoved(ATINY13);
+        for (int32_t A = 0; A < 1024; ++A)
+            Target().Flash()[static_cast<std::size_t>(A)] = static_cast<uint8_t>(Mem.ByteAt(A));
+        RecordingView P;
+        EXPECT_EQ(Read(P, Check).Cause, Cause);
+        EXPECT_EQ(Mem.ByteAt(0), 0xFF);
+        EXPECT_EQ(Mem.ByteAt(100), 0xFF);
+    }
     EXPECT_EQ(ReadAvrFailure({RunPhase::Read, RunCause::Moved, NO_ADDRESS, {}}, ENGLISH),
               "Address in the AVR not confirmed --> read stopped !!!");
     EXPECT_EQ(ReadAvrFailure({RunPhase::Read, RunCause::NoReply, 0x1F0, {}}, DEUTSCH),

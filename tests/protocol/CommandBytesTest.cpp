@@ -125,13 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                      L.P.SetProgLed(99);
                  },
                  {0xE3, 0x24, 0xE3, 0x20}},
+        // Three releases and an identify behind them; unanswered, all of it once more.
         ByteCase{"ReleaseResetForgetsTheAddress",
                  [](auto& L) {
                      L.P.SetAvrAdr(7);
                      L.P.ReleaseReset();
                      L.P.SetAvrAdr(7);
                  },
-                 {0xF0, 7, 0xF1, 0, 0xF9, 0, 0xD1, 0xF0, 7, 0xF1, 0, 0xF9, 0}}),
+                 {0xF0, 7, 0xF1, 0, 0xF9, 0, 0xD1, 0xD1, 0xD1, 0xC1, 0xD1, 0xD1, 0xD1, 0xC1, 0xF0, 7, 0xF1, 0, 0xF9,
+                  0}}),
     [](const auto& Info) { return Info.param.Name; });
 
 INSTANTIATE_TEST_SUITE_P(
