@@ -123,14 +123,16 @@ struct Box {
     TFMain& Main() { return *Win->FMain; }
     std::string DumpDir() const { return Folder.File("dump").string(); }
     // A dump file of the simulator's state; closes the program and stops the simulator, which
-    // writes its dumps on its way out. Read the windows before.
+    // writes its dumps on its way out (the in-process box writes the same files). Read the
+    // windows before.
     std::string Dumped(const std::string& Name) {
         Win.reset();
         std::string Error;
-        if (InProcess)
-            EXPECT_TRUE(sim::DumpState(Link->Box(), DumpDir(), Error)) << Error;
-        else
+        if (!InProcess) {
             Sim.Stop();
+        } else if (Link) {
+            EXPECT_TRUE(sim::DumpState(Link->Box(), DumpDir(), Error)) << Error;
+        }
         std::ifstream In(Folder.File("dump") / Name, std::ios::binary);
         return {std::istreambuf_iterator<char>(In), {}};
     }
@@ -384,7 +386,7 @@ std::string Dump(Box& B) {
 
 // The viewer's dump of source Radio; the result is the text it shows. Target flash must show
 // the image from its first line; the other memories must show what the run left alone showed.
-Conversation ViewerDump(const char* Name, const char* Radio) {
+Conversation ViewerDump(const char* Name, const char* Radio, bool InProcess = false) {
     std::function<std::string(Box&)> Expected;
     if (std::string(Radio) == "RB1") {
         Expected = [](Box& B) {
@@ -411,7 +413,8 @@ Conversation ViewerDump(const char* Name, const char* Radio) {
             "BtnOk",
             "Btn_Einlesen",
             [](Box& B) { return Dump(B); },
-            Expected};
+            Expected,
+            InProcess};
 }
 
 const std::vector<uint8_t> FIXTURE = test::FixtureImage(3000, 7, 2, ATMEGA32);
@@ -513,7 +516,9 @@ const Conversation CONVERSATIONS[] = {
      [](Box&) { return std::string("all slots erased"); }},
     ViewerDump("ViewerTargetFlash", "RB1"),
     ViewerDump("ViewerBoxRam", "RB2"),
-    ViewerDump("ViewerBoxFlash", "RB3"),
+    // The box's flash comes byte by byte, each awaited for 30 ms; over a pty the system hands
+    // each reply over in a worker of its own, which on a busy machine can take longer.
+    ViewerDump("ViewerBoxFlash", "RB3", true),
     {"FixtureUpdate",
      // The box drains its tunnel at the DMX line's pace on the fake clock, where the run's fixed
      // waits (16 s for this image) cost nothing.
