@@ -50,8 +50,9 @@ class SimProcess {
         if (Out >= 0) close(Out);
     }
 
-    // The first line the simulator prints, within the wait.
-    std::string FirstLine(int WaitMs = 5000) {
+    // The first line the simulator prints, within the wait (a sanitizer build starts slowly on a
+    // busy machine).
+    std::string FirstLine(int WaitMs = 20000) {
         std::string Line;
         char C = 0;
         while (Line.size() < 256) {
