@@ -111,7 +111,7 @@ TEST_F(StorageSimTest, SlotsThreeAndSixteenHoldTheStreamAndTheListNamesThem) {
     EXPECT_TRUE(S16 == Expected(S16.size()));
 }
 
-TEST_F(StorageSimTest, ViewerDumpsTheFourSources) {
+TEST_F(StorageSimTest, ViewerDumpsTheBoxAndTheFileAndOnlyTheFileOnceTheBoxHasGone) {
     Start({"--target", "23"}, 0x12F);
     TShowRom& V = *Win->ShowRom;
     V.show();
@@ -127,10 +127,7 @@ TEST_F(StorageSimTest, ViewerDumpsTheFourSources) {
     ASSERT_EQ(Dump(V.RB2, 1), 19);
     EXPECT_EQ(V.RomWin->Line(1), "  Adresse   VORTAN-RAM Daten");
     EXPECT_EQ(V.RomWin->Line(18).left(12), "  01F0      ");
-    ASSERT_EQ(Dump(V.RB3, 3), 3 + 1024);
-    EXPECT_EQ(V.LAdr->text(), "Sector-Nr.");
-    EXPECT_EQ(V.RomWin->Line(3).left(11), " S3/0000   ");
-    EXPECT_EQ(V.RomWin->Line(3 + 1023).left(11), " S3/3FF0   ");
+    // The box's flash (each byte awaited for 30 ms) is dumped on the fake clock (ViewerWindowTest).
     ASSERT_EQ(Dump(V.RB4, 1), 3 + 3);
     char First[8];
     std::snprintf(First, sizeof First, "%02X ", Image->ByteAt(0x120));
