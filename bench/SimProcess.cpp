@@ -30,7 +30,7 @@ bool SimProcess::Start(const std::string& Exe, const std::vector<std::string>& A
     posix_spawn_file_actions_init(&Actions);
     posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    std::vector<std::string> All = {Exe, "--realtime"};
+    std::vector<std::string> All = {Exe, "--realtime", "--port-link"};
     All.insert(All.end(), Args.begin(), Args.end());
     std::vector<char*> Argv;
     for (auto& A : All)

@@ -1,7 +1,9 @@
 #pragma once
-// Runs the simulator executable and reads the pty path it prints first. The simulator serves at
-// real-time priority where the system allows it: the program's short waits (30 ms) must not run
-// out because a busy machine kept the box off the CPU.
+// Runs the simulator executable and reads the port it prints first: a link to its terminal that
+// leads to no other simulator's box and goes with the box (--port-link), so that a run or a test
+// that opens its port again after the box has gone finds nothing rather than someone else's box.
+// The simulator serves at real-time priority where the system allows it: the program's short
+// waits (30 ms) must not run out because a busy machine kept the box off the CPU.
 
 #include <cstdint>
 #include <string>

@@ -96,7 +96,15 @@ constexpr Option OPTIONS[] = {
      "not keep the box from answering within the host's short waits (needs\n"
      "the privilege; without it a warning, and the simulator runs on)",
      [](O& X, V) { return X.RealTime = true; }},
-    {"Line", "--com", "N", "with --folder: write \"COMn=<pty path>\" into DIR/ComPorts.txt\n(N = 1..10)",
+    {"Line", "--port-link", nullptr,
+     "print and map a link to the terminal instead of its path: a name in a\n"
+     "private folder below $TMPDIR (else /tmp) that no other simulator is\n"
+     "given, removed before the terminal closes (the terminal's own path goes\n"
+     "to the next terminal, and a program that opens it again reaches that box)",
+     [](O& X, V) { return X.PortLink = true; }},
+    {"Line", "--com", "N",
+     "with --folder: write \"COMn=<pty path>\" (with --port-link: the link)\n"
+     "into DIR/ComPorts.txt (N = 1..10)",
      [](O& X, V S) { return NumberInto(S, 1, 10, X.ComNumber); }},
     {"Line", "--folder", "DIR", "with --com: the folder of ComPorts.txt; its other lines are kept",
      [](O& X, V S) {

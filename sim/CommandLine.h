@@ -13,6 +13,7 @@ struct ServerOptions {
     SimOptions Box;
     int32_t Baud = 0;      // 0: bytes pass as fast as the pty takes them
     bool RealTime = false; // serve at a real-time scheduling priority
+    bool PortLink = false; // print and map a link to the terminal that leads to no other box
     int32_t ComNumber = 0; // with Folder: write COMn=<pty> into Folder/ComPorts.txt
     std::string Folder;
     std::string DumpDir; // where the state goes on exit and on SIGUSR1

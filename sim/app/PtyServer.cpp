@@ -49,6 +49,8 @@ PtyServer::~PtyServer() {
 }
 
 void PtyServer::CloseTerminal() {
+    // The name first: once the terminal is closed its number may go to another box.
+    Link.Remove();
     if (Slave >= 0) close(Slave);
     if (Master >= 0) close(Master);
     Slave = Master = -1;
@@ -83,6 +85,17 @@ bool PtyServer::Open(std::string& SlavePath, std::string& Error) {
     fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
     // Sleeps end when asked to, not up to 50 us later: that is over half a byte at 115200 baud.
     prctl(PR_SET_TIMERSLACK, 1UL);
+    return true;
+}
+
+bool PtyServer::OpenLink(std::string& Path, std::string& Error) {
+    const char* Name = Master >= 0 ? ptsname(Master) : nullptr;
+    if (Name == nullptr) {
+        Error = "no pseudo-terminal to link to";
+        return false;
+    }
+    if (!Link.Create(Name, Error)) return false;
+    Path = Link.Path();
     return true;
 }
 

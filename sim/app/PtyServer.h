@@ -7,6 +7,7 @@
 // that last stretch: a sleep ends tens of microseconds late, most of a byte time at 115200 baud,
 // while a server that spun all the time would be pushed off a busy machine's CPU for longer.
 
+#include "PortLink.h"
 #include "sim/BoxSim.h"
 
 #include <csignal>
@@ -34,6 +35,9 @@ class PtyServer {
 
     // Opens the terminal pair in raw mode; false with a message.
     bool Open(std::string& SlavePath, std::string& Error);
+    // Names the open terminal by a link of its own (PortLink) and puts that name into Path;
+    // false with a message. The link goes before the terminal closes.
+    bool OpenLink(std::string& Path, std::string& Error);
     // Flags that signal handlers set.
     struct Signals {
         const volatile std::sig_atomic_t& Stop;
@@ -63,6 +67,7 @@ class PtyServer {
     std::deque<Timed> Out; // replies, with the time they finish leaving
     int64_t InFreeNs = 0;  // when the last byte from the host has finished arriving
     int64_t OutFreeNs = 0; // when the last reply will have finished leaving
+    PortLink Link;         // the terminal's name with --port-link
     Lateness Late_;
 };
 

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     BoxSim Box(Clock, Opt.Box);
     PtyServer Server(Box, Opt.Baud);
     std::string Path;
-    if (!Server.Open(Path, Error)) {
+    if (!Server.Open(Path, Error) || (Opt.PortLink && !Server.OpenLink(Path, Error))) {
         std::cerr << "vortan-sim: " << Error << "\n";
         return 1;
     }

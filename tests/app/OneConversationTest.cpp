@@ -1,8 +1,9 @@
-// Every long conversation with the box against vortan-sim on a pty, once left alone and once
-// with the user pulling at everything while it runs: the main window activated, every menu
-// item triggered, Escape, the close box, OK and the start button of the running window. The
-// box must hear no byte of a second conversation, the run must end as it did when left alone,
-// and the result must hold the image.
+// Every long conversation with the box, once left alone and once with the user pulling at
+// everything while it runs: the main window activated, every menu item triggered, Escape, the
+// close box, OK and the start button of the running window. The box must hear no byte of a
+// second conversation, the run must end as it did when left alone, and the result must hold the
+// image. The box is vortan-sim on a pty, or the same box in process on a fake clock where the
+// conversation's fixed waits would only cost time.
 #include "FixtureImage.h"
 #include "ScriptedDialogs.h"
 #include "SimProcess.h"
@@ -17,6 +18,9 @@
 #include "programming/ui/TFReadAvr.h"
 #include "programming/ui/TProgAvr.h"
 #include "programming/ui/TVerifyAvr.h"
+#include "sim/CommandLine.h"
+#include "sim/SimLink.h"
+#include "sim/StateFiles.h"
 #include "storage/ui/TFFlashSave.h"
 #include "update/ui/TFVortan2Update.h"
 #include "viewer/ui/DumpView.h"
@@ -52,6 +56,7 @@ namespace {
 // opened, and a hook that runs inside a write, in the middle of a conversation.
 class TapDevice final : public SerialDevice {
   public:
+    explicit TapDevice(SerialDevice& Real) : Real(Real) {}
     bool Open(const std::string& Path, int32_t Baud) override {
         ++Opens;
         return Real.Open(Path, Baud);
@@ -86,17 +91,31 @@ class TapDevice final : public SerialDevice {
     std::function<void()> Hook;
 
   private:
-    TermiosSerialDevice Real;
+    SerialDevice& Real;
 };
 
-// One simulator and the program on top of it, in a folder of their own.
+// The in-process box that the simulator's options describe; null when they do not parse.
+std::unique_ptr<sim::SimLink> InProcessBox(Clock& Clk, const std::vector<std::string>& SimArgs) {
+    sim::ServerOptions O;
+    std::string Error;
+    if (!sim::ParseCommandLine(SimArgs, O, Error)) return nullptr;
+    return std::make_unique<sim::SimLink>(Clk, O.Box);
+}
+
+// One simulator and the program on top of it, in a folder of their own: vortan-sim on a pty
+// with the steady clock, or in process on the fake clock.
 struct Box {
-    explicit Box(const std::vector<std::string>& SimArgs) {
-        std::vector<std::string> Args = SimArgs;
-        for (const std::string& A : {std::string("--com"), std::string("1"), std::string("--folder"),
-                                     Folder.Dir.string(), std::string("--dump"), DumpDir()})
-            Args.push_back(A);
-        Started = Sim.Start(VORTAN_SIM_EXE, Args);
+    Box(const std::vector<std::string>& SimArgs, bool InProcess)
+        : InProcess(InProcess), Link(InProcess ? InProcessBox(Fake, SimArgs) : nullptr) {
+        if (InProcess) {
+            Started = Link != nullptr;
+        } else {
+            std::vector<std::string> Args = SimArgs;
+            for (const std::string& A : {std::string("--com"), std::string("1"), std::string("--folder"),
+                                         Folder.Dir.string(), std::string("--dump"), DumpDir()})
+                Args.push_back(A);
+            Started = Sim.Start(VORTAN_SIM_EXE, Args);
+        }
         Win = std::make_unique<AppWindows>(State, Dlg);
     }
     ~Box() { Win.reset(); }
@@ -104,10 +123,16 @@ struct Box {
     TFMain& Main() { return *Win->FMain; }
     std::string DumpDir() const { return Folder.File("dump").string(); }
     // A dump file of the simulator's state; closes the program and stops the simulator, which
-    // writes its dumps on its way out. Read the windows before.
+    // writes its dumps on its way out (the in-process box writes the same files). Read the
+    // windows before.
     std::string Dumped(const std::string& Name) {
         Win.reset();
-        Sim.Stop();
+        std::string Error;
+        if (!InProcess) {
+            Sim.Stop();
+        } else if (Link) {
+            EXPECT_TRUE(sim::DumpState(Link->Box(), DumpDir(), Error)) << Error;
+        }
         std::ifstream In(Folder.File("dump") / Name, std::ios::binary);
         return {std::istreambuf_iterator<char>(In), {}};
     }
@@ -135,17 +160,22 @@ struct Box {
         });
     }
 
+    const bool InProcess;
     QTemporaryDir Dir;
     ProgramFolder Folder{Dir.path().toStdString()};
     bench::SimProcess Sim;
     bool Started = false;
-    SteadyClock Clk;
-    TapDevice Tap;
-    FakeClock UsbClk;
-    FakeFtdiDriver Ftdi{UsbClk};
+    SteadyClock Steady;
+    FakeClock Fake;
+    std::unique_ptr<sim::SimLink> Link;
+    TermiosSerialDevice Serial;
+    TapDevice Tap{InProcess && Link ? static_cast<SerialDevice&>(*Link) : Serial};
+    FakeFtdiDriver Ftdi{Fake};
     D2XXUnit Usb{Ftdi};
-    ComPortMap Ports{Folder, [] { return std::vector<std::string>{}; }};
-    ComRt Com{Tap, Usb, Clk, Ports, nullptr};
+    // The pty is COM1 in the folder's map; the in-process box is the system's only port.
+    ComPortMap Ports{
+        Folder, [this] { return InProcess ? std::vector<std::string>{"box"} : std::vector<std::string>{}; }};
+    ComRt Com{Tap, Usb, InProcess ? static_cast<Clock&>(Fake) : Steady, Ports, nullptr};
     AppState State{Folder, Com, Folder.File("kq.txt").string()};
     ScriptedDialogs Dlg;
     std::unique_ptr<AppWindows> Win;
@@ -173,6 +203,8 @@ struct Conversation {
     std::function<std::string(Box&)> Result;
     // What Result must be; without it, what the run left alone gave.
     std::function<std::string(Box&)> Expected;
+    // Against the in-process box on the fake clock rather than vortan-sim on a pty.
+    bool InProcess = false;
 };
 
 // What a run showed and what the box heard.
@@ -273,7 +305,7 @@ void QueueEverything(Box& B, const Conversation& C) {
 std::map<std::string, std::size_t> LastWrite;
 
 Outcome RunOnce(const Conversation& C, std::size_t Interfere) {
-    Box B(C.SimArgs);
+    Box B(C.SimArgs, C.InProcess);
     EXPECT_TRUE(B.Started);
     C.Prepare(B);
     B.Dlg.Log.clear();
@@ -354,7 +386,7 @@ std::string Dump(Box& B) {
 
 // The viewer's dump of source Radio; the result is the text it shows. Target flash must show
 // the image from its first line; the other memories must show what the run left alone showed.
-Conversation ViewerDump(const char* Name, const char* Radio) {
+Conversation ViewerDump(const char* Name, const char* Radio, bool InProcess = false) {
     std::function<std::string(Box&)> Expected;
     if (std::string(Radio) == "RB1") {
         Expected = [](Box& B) {
@@ -381,7 +413,8 @@ Conversation ViewerDump(const char* Name, const char* Radio) {
             "BtnOk",
             "Btn_Einlesen",
             [](Box& B) { return Dump(B); },
-            Expected};
+            Expected,
+            InProcess};
 }
 
 const std::vector<uint8_t> FIXTURE = test::FixtureImage(3000, 7, 2, ATMEGA32);
@@ -483,10 +516,13 @@ const Conversation CONVERSATIONS[] = {
      [](Box&) { return std::string("all slots erased"); }},
     ViewerDump("ViewerTargetFlash", "RB1"),
     ViewerDump("ViewerBoxRam", "RB2"),
-    ViewerDump("ViewerBoxFlash", "RB3"),
+    // The box's flash comes byte by byte, each awaited for 30 ms; over a pty the system hands
+    // each reply over in a worker of its own, which on a busy machine can take longer.
+    ViewerDump("ViewerBoxFlash", "RB3", true),
     {"FixtureUpdate",
-     // The fixture's line runs at its real pace, as the tunnel buffer needs it.
-     {"--fixture-cpu", "23", "--baud", "115200"},
+     // The box drains its tunnel at the DMX line's pace on the fake clock, where the run's fixed
+     // waits (16 s for this image) cost nothing.
+     {"--fixture-cpu", "23"},
      [](Box& B) {
          const std::string Name = B.Folder.File("fixture.bin").string();
          test::WriteImage(Name, FIXTURE);
@@ -511,7 +547,8 @@ const Conversation CONVERSATIONS[] = {
          return std::string(Finished ? "finished\n" : "not finished\n") +
                 B.Dumped("fixture-flash.bin").substr(0, 3000);
      },
-     [](Box&) { return "finished\n" + std::string(FIXTURE.begin(), FIXTURE.end()); }},
+     [](Box&) { return "finished\n" + std::string(FIXTURE.begin(), FIXTURE.end()); },
+     true},
     {"BoxUpdate",
      {"--no-delays"},
      [](Box& B) {

@@ -310,7 +310,9 @@ TEST_F(CliSim, SlotsListsTheEmptySlotsAndEraseSlotsLeavesThemBlank) {
     }
 }
 
-TEST_F(CliSim, FixtureUpdateLeavesTheImageInTheFixturesFlash) {
+// The one fixture update over a pty and in real time (the windows' runs are on the fake clock):
+// the program's fixed waits are there.
+TEST_F(CliSim, FixtureUpdateWaitsItsFixedTimesAndLeavesTheImageInTheFixturesFlash) {
     StartSim({"--fixture-cpu", "23"});
     const std::vector<uint8_t> Img = FixtureImage(2048, 7, 2, ATMEGA32);
     ::vortan::test::WriteImage(Path("fixture.bin"), Img);
@@ -321,6 +323,11 @@ TEST_F(CliSim, FixtureUpdateLeavesTheImageInTheFixturesFlash) {
                          "bestätigen den Empfang nicht\""),
               std::string::npos)
         << R.Out;
+    // The start pattern, the erase, 100 ms for each of the 16 pages, 2 s before the start command
+    // and the stop pattern.
+    const std::size_t Seconds = R.Out.find("\"seconds\":");
+    ASSERT_NE(Seconds, std::string::npos) << R.Out;
+    EXPECT_GE(std::stod(R.Out.substr(Seconds + 10)), 5.65 + 5.0 + 16 * 0.1 + 2.0 + 1.5) << R.Out;
     const std::string Flash = Dump("fixture-flash.bin");
     ASSERT_GE(Flash.size(), Img.size());
     EXPECT_TRUE(Flash.compare(0, Img.size(), std::string(Img.begin(), Img.end())) == 0)

@@ -47,6 +47,13 @@ class DmxWindowsTest : public AppFixture {
         return Seen;
     }
 
+    // The fixture's whole flash with the first Bytes of the image in it.
+    std::vector<uint8_t> Flash(std::size_t Bytes) const {
+        std::vector<uint8_t> F(32768, 0xFF);
+        std::copy(Img.begin(), Img.begin() + static_cast<std::ptrdiff_t>(Bytes), F.begin());
+        return F;
+    }
+
     std::vector<uint8_t> Img;
 };
 
@@ -116,9 +123,7 @@ TEST_F(DmxWindowsTest, StartButtonProgramsTheFixtureAndReportsInTheChosenLanguag
         W.BtnBeenden->click();
     });
     EXPECT_TRUE(Shown);
-    std::vector<uint8_t> Expect(32768, 0xFF);
-    std::copy(Img.begin(), Img.end(), Expect.begin());
-    EXPECT_EQ(SimBox().Fixture().Flash(), Expect);
+    EXPECT_EQ(SimBox().Fixture().Flash(), Flash(Img.size()));
     EXPECT_TRUE(Dlg.Log.empty());
     // Back in the main window: the association is recorded and the link closed.
     EXPECT_TRUE(QFile::exists(Dir.filePath("PrFileAssW.TXT")));
@@ -138,7 +143,47 @@ TEST_F(DmxWindowsTest, CancelButtonStopsAfterTheFirstPage) {
         EXPECT_EQ(W.ProgBar->value(), 0);
     });
     EXPECT_EQ(SimBox().Fixture().PagesProgrammed(), 1);
+    EXPECT_EQ(SimBox().Fixture().Flash(), Flash(128)) << "the first page, nothing after it";
     EXPECT_FALSE(SimBox().Fixture().Started());
+}
+
+// The fixed waits of a run: the start pattern, the erase, 100 ms per page, 2 s before the
+// start command and the stop pattern. They are waited for on the test's clock, not shortened.
+constexpr int64_t START_PATTERN_MS = 5000 + 250 + 300 + 100;
+constexpr int64_t ERASE_MS = 50 * 100;
+constexpr int64_t STOP_PATTERN_MS = 1000 + 500;
+
+TEST_F(DmxWindowsTest, FixtureTakesA32KiBImageOverWholePagesAndEveryWaitIsWaitedFor) {
+    StartWithImage(32768);
+    TFProgOverDMX& W = *Win->FProgOverDMX;
+    W.CB_VProg->setChecked(false);
+    const int64_t Before = Clk.NowMs();
+    WhileShown("ProgOverDMX", W, [&] {
+        W.BtnProgOvDmx->click();
+        EXPECT_EQ(W.LastEnd, DmxRunEnd::Finished);
+        W.BtnBeenden->click();
+    });
+    EXPECT_EQ(SimBox().Fixture().Flash(), Flash(Img.size()));
+    EXPECT_EQ(SimBox().Fixture().PagesProgrammed(), 256);
+    EXPECT_GE(Clk.NowMs() - Before, START_PATTERN_MS + ERASE_MS + 256 * 100 + 2000 + STOP_PATTERN_MS);
+}
+
+TEST_F(DmxWindowsTest, SameVersionIsRefusedAndTheAnyVersionWordOverridesIt) {
+    sim::SimOptions O;
+    O.FixtureVersion = 2; // the image's own version
+    for (const bool SameVersion : {false, true}) {
+        SCOPED_TRACE(SameVersion);
+        Img = StartWithFixtureImage(256, O);
+        TFProgOverDMX& W = *Win->FProgOverDMX;
+        W.CB_VProg->setChecked(SameVersion);
+        WhileShown("ProgOverDMX", W, [&] {
+            W.BtnProgOvDmx->click();
+            EXPECT_EQ(W.LastEnd, DmxRunEnd::Finished);
+            W.BtnBeenden->click();
+        });
+        EXPECT_EQ(SimBox().Fixture().Flash(), SameVersion ? Flash(Img.size()) : Flash(0));
+        EXPECT_TRUE(Dlg.Log.empty());
+    }
 }
 
 TEST(DmxFileName, NamesOver40CharactersKeepTheirFirst10AndLast36) {

@@ -12,10 +12,11 @@ namespace {
 TEST(SimCommandLine, OptionsReachTheBoxAndBadValuesAreRefused) {
     ServerOptions O;
     std::string Err;
-    ASSERT_TRUE(ParseCommandLine({"--firmware", "24", "--storage", "38", "--target", "absent",
-                                  "--start-in-bootloader", "--wrong-echo", "3:5", "--drop-reply", "7",
-                                  "--baud", "115200", "--realtime", "--com", "3", "--folder", "dir"},
-                                 O, Err))
+    ASSERT_TRUE(
+        ParseCommandLine({"--firmware", "24", "--storage", "38", "--target", "absent",
+                          "--start-in-bootloader", "--wrong-echo", "3:5", "--drop-reply", "7", "--baud",
+                          "115200", "--realtime", "--port-link", "--com", "3", "--folder", "dir"},
+                         O, Err))
         << Err;
     EXPECT_EQ(O.Box.FirmwareVersion, 24);
     EXPECT_EQ(O.Box.StorageCode, 38);
@@ -26,6 +27,7 @@ TEST(SimCommandLine, OptionsReachTheBoxAndBadValuesAreRefused) {
     EXPECT_EQ(O.Box.Faults.DropReplyN, 7);
     EXPECT_EQ(O.Baud, 115200);
     EXPECT_TRUE(O.RealTime);
+    EXPECT_TRUE(O.PortLink);
     EXPECT_EQ(O.ComNumber, 3);
 
     ServerOptions N;
@@ -35,6 +37,7 @@ TEST(SimCommandLine, OptionsReachTheBoxAndBadValuesAreRefused) {
                                  N, Err))
         << Err;
     EXPECT_FALSE(N.RealTime);
+    EXPECT_FALSE(N.PortLink);
     EXPECT_EQ(N.Box.TargetType, 52);
     EXPECT_EQ(N.Box.FixtureCpu, 23);
     EXPECT_EQ(N.Box.FixturePage, 64u);
@@ -83,6 +86,7 @@ TEST(SimCommandLine, HelpNamesEveryOptionAndEveryPart) {
                             "--fixture-version",
                             "--fixture-page",
                             "--baud",
+                            "--port-link",
                             "--com",
                             "--folder",
                             "--drop-reply",

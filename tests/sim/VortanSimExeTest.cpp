@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <iterator>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -48,8 +50,9 @@ class SimProcess {
         if (Out >= 0) close(Out);
     }
 
-    // The first line the simulator prints, within the wait.
-    std::string FirstLine(int WaitMs = 5000) {
+    // The first line the simulator prints, within the wait (a sanitizer build starts slowly on a
+    // busy machine).
+    std::string FirstLine(int WaitMs = 20000) {
         std::string Line;
         char C = 0;
         while (Line.size() < 256) {
@@ -258,9 +261,10 @@ TEST(VortanSimExe, PacedRepliesNeverLeaveEarlyAndTheirLatenessIsReported) {
     EXPECT_LE(Max, Total);
 }
 
-TEST(VortanSimExe, AVanishingBoxClosesTheTerminal) {
-    SimProcess Sim({"--vanish-after", "1"});
-    const int Fd = OpenRaw(Sim.FirstLine());
+TEST(VortanSimExe, AVanishingBoxClosesTheTerminalAndItsPortLeadsNowhere) {
+    SimProcess Sim({"--vanish-after", "1", "--port-link"});
+    const std::string Port = Sim.FirstLine();
+    const int Fd = OpenRaw(Port);
     ASSERT_GE(Fd, 0);
     const uint8_t Identify = 193;
     ASSERT_EQ(write(Fd, &Identify, 1), 1);
@@ -269,8 +273,60 @@ TEST(VortanSimExe, AVanishingBoxClosesTheTerminal) {
     EXPECT_NE(P.revents & POLLHUP, 0) << "hung up, with no reply";
     uint8_t B = 0;
     EXPECT_LE(read(Fd, &B, 1), 0);
+    // The link went before the terminal closed, while the simulator still runs.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Port)));
     close(Fd);
     EXPECT_EQ(Sim.Stop(), 0) << "the simulator itself still ends cleanly";
+}
+
+// The system gives a free terminal number to the next terminal, so a program that opens a
+// stopped simulator's terminal again by its path reaches whichever box was given it next. The
+// port the simulator prints and maps with --port-link leads nowhere once its box has gone.
+TEST(VortanSimExe, AStoppedSimulatorsPortNeverAnswersAgainWhenAnotherIsGivenItsTerminal) {
+    const fs::path Folder = TempDir("vortan-sim-link");
+    std::string Port, Terminal;
+    {
+        SimProcess First({"--port-link", "--com", "2", "--folder", Folder.string()});
+        Port = First.FirstLine();
+        ASSERT_FALSE(Port.empty());
+        EXPECT_EQ(ReadAll(Folder / "ComPorts.txt"), "COM2=" + Port + "\n");
+        Terminal = fs::read_symlink(Port).string();
+        EXPECT_EQ(Terminal.rfind("/dev/", 0), 0u) << Terminal;
+        EXPECT_EQ(fs::status(fs::path(Port).parent_path()).permissions() & fs::perms::all,
+                  fs::perms::owner_all)
+            << "a folder of its own, for its owner alone";
+        const int Fd = OpenRaw(Port);
+        ASSERT_GE(Fd, 0);
+        EXPECT_EQ(Ask(Fd, {193}, 1), (std::vector<int>{164}));
+        close(Fd);
+        EXPECT_EQ(First.Stop(), 0);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Port))) << "the link went with the box";
+    EXPECT_FALSE(fs::exists(fs::path(Port).parent_path())) << "and so did its folder";
+
+    // More simulators, held, until one is given the first one's terminal: the lowest free
+    // number goes first, unless another process took it meanwhile.
+    std::vector<std::unique_ptr<SimProcess>> Others;
+    bool Reused = false;
+    for (int I = 0; I < 8 && !Reused; ++I) {
+        Others.push_back(std::make_unique<SimProcess>(std::vector<std::string>{"--port-link"}));
+        const std::string Other = Others.back()->FirstLine();
+        ASSERT_FALSE(Other.empty());
+        EXPECT_NE(Other, Port);
+        Reused = fs::read_symlink(Other).string() == Terminal;
+        EXPECT_LT(OpenRaw(Port), 0) << "the stopped box's port leads nowhere";
+        EXPECT_EQ(errno, ENOENT);
+    }
+    if (Reused) {
+        const int Fd = OpenRaw(Terminal);
+        ASSERT_GE(Fd, 0);
+        EXPECT_EQ(Ask(Fd, {193}, 1), (std::vector<int>{164}))
+            << "the terminal's own path reaches another box";
+        close(Fd);
+    } else {
+        std::cout << "no simulator was given " << Terminal << " again: other processes took it\n";
+    }
+    fs::remove_all(Folder);
 }
 
 } // namespace

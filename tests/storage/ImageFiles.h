@@ -2,11 +2,15 @@
 // Object files for transfers: the demo image's descriptor block ("VORTAN demo", version 3)
 // followed by a byte pattern up to the highest address asked for, written as a binary file.
 
+#include "config/CoTypVar.h"
 #include "formats/RWFiles.h"
 #include "image/MemRout.h"
+#include "storage/SlotStream.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vortan::test {
 
@@ -23,6 +27,17 @@ inline std::unique_ptr<MemImage> WriteImageFile(const std::string& Path, int32_t
     if (!SaveFile(*Mem, Path, 0, 1).empty()) return nullptr;
     GetDataInfo(*Mem);
     return Mem;
+}
+
+// The sector of SectorSize bytes that a slot transfer of Image leaves: header, title, the image
+// up to 8 bytes before its slot stream's end, then erased flash.
+inline std::vector<uint8_t> ExpectedSlot(const MemImage& Image, const Settings& Set, std::size_t SectorSize) {
+    const auto Head = SlotHead(Image, Set);
+    std::vector<uint8_t> E(Head.begin(), Head.end());
+    for (int32_t A = 0; A <= SlotStreamEnd(Image.MemStopAdr) - 8; ++A)
+        E.push_back(static_cast<uint8_t>(Image.ByteAt(A)));
+    E.resize(SectorSize, 0xFF);
+    return E;
 }
 
 } // namespace vortan::test

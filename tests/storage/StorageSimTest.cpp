@@ -9,7 +9,6 @@
 #include "config/SettingsFile.h"
 #include "port/backends/PortStack.h"
 #include "session/AppState.h"
-#include "storage/SlotStream.h"
 #include "storage/ui/TFFlashSave.h"
 #include "viewer/ui/DumpView.h"
 #include "viewer/ui/TShowRom.h"
@@ -73,14 +72,9 @@ class StorageSimTest : public ::testing::Test {
         std::ifstream In(DumpDir + Name, std::ios::binary);
         return {std::istreambuf_iterator<char>(In), {}};
     }
-    // The slot stream of the loaded image: header, title, image up to 8 bytes before M, then erased flash.
+    // The slot stream of the loaded image in a sector of SectorSize bytes.
     std::vector<uint8_t> Expected(std::size_t SectorSize) {
-        const auto Head = SlotHead(*Image, State->Set);
-        std::vector<uint8_t> E(Head.begin(), Head.end());
-        for (int32_t A = 0; A <= SlotStreamEnd(Image->MemStopAdr) - 8; ++A)
-            E.push_back(static_cast<uint8_t>(Image->ByteAt(A)));
-        E.resize(SectorSize, 0xFF);
-        return E;
+        return test::ExpectedSlot(*Image, State->Set, SectorSize);
     }
     std::string LogFile() {
         std::ifstream In(Dir.filePath("LogW.TXT").toStdString());
@@ -117,7 +111,7 @@ TEST_F(StorageSimTest, SlotsThreeAndSixteenHoldTheStreamAndTheListNamesThem) {
     EXPECT_TRUE(S16 == Expected(S16.size()));
 }
 
-TEST_F(StorageSimTest, ViewerDumpsTheFourSources) {
+TEST_F(StorageSimTest, ViewerDumpsTheBoxAndTheFileAndOnlyTheFileOnceTheBoxHasGone) {
     Start({"--target", "23"}, 0x12F);
     TShowRom& V = *Win->ShowRom;
     V.show();
@@ -133,10 +127,7 @@ TEST_F(StorageSimTest, ViewerDumpsTheFourSources) {
     ASSERT_EQ(Dump(V.RB2, 1), 19);
     EXPECT_EQ(V.RomWin->Line(1), "  Adresse   VORTAN-RAM Daten");
     EXPECT_EQ(V.RomWin->Line(18).left(12), "  01F0      ");
-    ASSERT_EQ(Dump(V.RB3, 3), 3 + 1024);
-    EXPECT_EQ(V.LAdr->text(), "Sector-Nr.");
-    EXPECT_EQ(V.RomWin->Line(3).left(11), " S3/0000   ");
-    EXPECT_EQ(V.RomWin->Line(3 + 1023).left(11), " S3/3FF0   ");
+    // The box's flash (each byte awaited for 30 ms) is dumped on the fake clock (ViewerWindowTest).
     ASSERT_EQ(Dump(V.RB4, 1), 3 + 3);
     char First[8];
     std::snprintf(First, sizeof First, "%02X ", Image->ByteAt(0x120));
@@ -199,29 +190,6 @@ TEST_F(StorageSimTest, FifthChecksumFaultFailsTheTransfer) {
          P = Log.find("Prüfsumme Ist", P + 1))
         ++Lines;
     EXPECT_EQ(Lines, 5u);
-}
-
-TEST_F(StorageSimTest, SizeLimitsOfBothStorageCodes) {
-    struct Case {
-        const char* Code;
-        int32_t Stop;
-        bool Fits;
-    };
-    for (const Case& C : {Case{"38", 130000, true}, Case{"38", 130001, false}, Case{"40", 523000, true}}) {
-        SCOPED_TRACE(C.Stop);
-        Win.reset();
-        Sim.Stop();
-        Dlg.Log.clear();
-        Start({"--storage", C.Code}, C.Stop);
-        Main().AVRDatenfrTasteItems[0]->trigger();
-        if (C.Fits) {
-            EXPECT_TRUE(Dlg.Log.empty());
-            const std::vector<uint8_t> S1 = StoredSlot(1);
-            EXPECT_TRUE(S1 == Expected(S1.size()));
-        } else {
-            EXPECT_EQ(Shown(), std::vector<QString>{"Speicherbedarf zu gross (max. 130 KByte)"});
-        }
-    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The storage commands of the main window and the progress window on the in-process box:
-// erase with cancel, refusals, the no-data path and a slot list that breaks off.
+// The storage commands of the main window and the progress window on the in-process box: the
+// size limits of both storage codes, erase with cancel, refusals, the no-data path and a slot
+// list that breaks off.
 #include "AppFixture.h"
 #include "ImageFiles.h"
 #include "protocol/LinkSession.h"
@@ -31,6 +32,37 @@ class StorageWindowTest : public AppFixture {
         return T;
     }
 };
+
+TEST_F(StorageWindowTest, SizeLimitsOfBothStorageCodes) {
+    struct Case {
+        int32_t Code;
+        int32_t Stop;
+        bool Fits;
+    };
+    for (const Case& C : {Case{38, 130000, true}, Case{38, 130001, false}, Case{40, 523000, true}}) {
+        SCOPED_TRACE(C.Stop);
+        const auto Image = test::WriteImageFile(Path("image.bin"), C.Stop);
+        ASSERT_TRUE(Image);
+        StoreSettings([&](Settings& S) {
+            S.AktFileName = Path("image.bin");
+            S.FileFormat = 0;
+        });
+        sim::SimOptions O;
+        O.StorageCode = C.Code;
+        Dlg.Log.clear();
+        StartWithBox(O);
+        // The activation asks the box for its storage code.
+        Main().FormActivate();
+        Main().AVRDatenfrTasteItems[0]->trigger();
+        if (C.Fits) {
+            EXPECT_TRUE(Dlg.Log.empty());
+            const std::vector<uint8_t>& S1 = Box->Box().Storage().Sector(0);
+            EXPECT_TRUE(S1 == test::ExpectedSlot(*Image, State->Set, S1.size()));
+        } else {
+            EXPECT_EQ(Shown(), std::vector<QString>{"Speicherbedarf zu gross (max. 130 KByte)"});
+        }
+    }
+}
 
 TEST_F(StorageWindowTest, EraseAllWithCancelDuringSlotFive) {
     StartWithBox();

@@ -1,5 +1,5 @@
-// The viewer's dumps from the box let events run: the cancel button stops each of them, and
-// nothing but that button acts while one runs.
+// The viewer's dumps from the box: the box's flash sector by sector; the dumps let events run, the
+// cancel button stops each of them, and nothing but that button acts while one runs.
 #include "AppFixture.h"
 #include "config/Catalogue.h"
 #include "viewer/ui/DumpView.h"
@@ -65,6 +65,18 @@ class ViewerWindow : public AppFixture {
         ASSERT_EQ(View().RomWin->LineCount(), 3 + 3);
     }
 };
+
+// The box's flash comes byte by byte, each awaited for 30 ms: on the fake clock, since over a pty
+// on a busy machine the system's hand-over of a reply can take longer.
+TEST_F(ViewerWindow, BoxFlashDumpShowsTheWholeSectorInLinesOfSixteenBytes) {
+    View().SE_ADR->setValue(3);
+    Dump(View().RB3, 0, {});
+    ASSERT_EQ(View().RomWin->LineCount(), 3 + 1024);
+    EXPECT_EQ(View().LAdr->text(), "Sector-Nr.");
+    EXPECT_EQ(View().RomWin->Line(3).left(11), " S3/0000   ");
+    EXPECT_EQ(View().RomWin->Line(3 + 1023).left(11), " S3/3FF0   ");
+    EXPECT_TRUE(Dlg.Log.empty());
+}
 
 TEST_F(ViewerWindow, CancelStopsEachBoxDumpAndKeepsTheTextShownBefore) {
     for (QRadioButton* Rb : {View().RB1, View().RB2, View().RB3}) {
