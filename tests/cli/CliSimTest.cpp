@@ -111,7 +111,10 @@ TEST_P(UnwritableFolder, ProgramSaysOnceThatItsRecordIsMissingAndKeepsWholeLines
     std::string Line;
     std::getline(Map, Line);
     ASSERT_EQ(Line.rfind("COM1=", 0), 0u);
-    std::filesystem::permissions(Line.substr(5), std::filesystem::perms(0666));
+    // The map names the simulator's link in its private folder: open that folder and the terminal.
+    const std::filesystem::path Port = Line.substr(5);
+    std::filesystem::permissions(Port.parent_path(), std::filesystem::perms(0755));
+    std::filesystem::permissions(Port, std::filesystem::perms(0666));
     std::filesystem::permissions(Dir, std::filesystem::perms(0755));
     const std::string Out = Path("out.txt");
     const std::string Cmd = std::string(GetParam().Runner) + " " + VORTAN_CLI + " --folder " + Path("") +

@@ -9,12 +9,15 @@
 namespace vortan::test {
 namespace {
 
-// Waits (at most 20 s) until process Pid has the terminal Pty open: its run has taken the port.
-bool HoldsTerminal(pid_t Pid, const std::string& Pty) {
+// Waits (at most 20 s) until process Pid has the terminal behind Port open: its run has taken
+// the port. The simulator's port is a link to its terminal.
+bool HoldsTerminal(pid_t Pid, const std::string& Port) {
+    std::error_code Ec;
+    const std::filesystem::path Pty = std::filesystem::canonical(Port, Ec);
+    if (Ec) return false;
     const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     const std::filesystem::path Fds = "/proc/" + std::to_string(Pid) + "/fd";
     while (std::chrono::steady_clock::now() < End) {
-        std::error_code Ec;
         for (const auto& Fd : std::filesystem::directory_iterator(Fds, Ec))
             if (std::filesystem::read_symlink(Fd.path(), Ec) == Pty) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
