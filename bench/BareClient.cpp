@@ -54,7 +54,14 @@ bool HoldAgain(int Fd, const Conversation& C, std::size_t From, std::size_t To) 
             }
             break;
         case ConversationStep::Read: {
-            if (S.Value < 0) return false; // the program waited in vain: no floor to measure
+            if (S.Value < 0) {
+                // The program waited in vain (a check that nothing more comes): wait as long, and
+                // nothing may come here either.
+                if (Pos < Len) return false;
+                pollfd P{Fd, POLLIN, 0};
+                if (poll(&P, 1, S.Wait) != 0) return false;
+                break;
+            }
             while (Pos >= Len) {
                 const ssize_t N = read(Fd, Buf, sizeof Buf);
                 if (N > 0) {
